@@ -1,0 +1,77 @@
+#include "app/Game.h"
+
+#include "platform/KeyValueStore.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <random>
+
+namespace app {
+
+bool Game::setUp(const Options& o, std::string& error) {
+    engine_ = std::make_unique<eng::Engine>();
+    eng::Services& s = engine_->services();
+    s.log.setQuiet(o.quiet);
+    s.headless = o.headless;
+
+    seed_ = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
+    s.random.reseed(seed_);
+
+    const std::string dir = o.dataDir.empty() ? eng::KeyValueStore::defaultDirectory() : o.dataDir;
+    s.setStore(eng::KeyValueStore::open(dir + "/progress.db", s.log));
+
+    if (o.clock)
+        s.clock.startAt(s.time, *o.clock);
+    else if (o.headless)
+        s.clock.startAt(s.time, eng::Clock::machineNowTicks());
+    else
+        s.clock.useMachineClock();
+
+    if (!o.scriptFile.empty() && !script_.load(o.scriptFile, error)) return false;
+
+    scene::SceneOptions so;
+    so.headless = o.headless;
+    scene::buildScene(*engine_, so, built_);
+    if (!script_.checkObjects(*engine_, error)) return false;
+    engine_->begin();
+    return true;
+}
+
+std::string runHeadless(Game& game, double seconds) {
+    constexpr double kFrame = 1.0 / 60.0;
+    eng::Engine& e = game.engine();
+    const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFrame - 1e-9));
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        game.script().apply(e, e.services().time.time() + kFrame);
+        e.frame(kFrame);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    scene::ReportObject line;
+    line.emplace_back("seed", game.seed());
+    line.emplace_back("frames", e.services().time.frameCount());
+    line.emplace_back("game_seconds", e.services().time.time());
+    line.emplace_back("wall_seconds", wall);
+    for (auto& [k, f] : game.built().report.fields()) line.emplace_back(k, f());
+    return scene::toJson(line);
+}
+
+int Game::run(const Options& o) {
+    std::string error;
+    if (!setUp(o, error)) {
+        std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
+        return 2;
+    }
+    if (o.headless) {
+        const std::string json = runHeadless(*this, *o.seconds);
+        std::cout << json << std::endl;
+        return 0;
+    }
+    std::fprintf(stderr, "tarmac-run: this build has no window yet; run with --headless --seconds N\n");
+    return 2;
+}
+
+}  // namespace app

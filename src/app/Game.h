@@ -1,0 +1,37 @@
+#pragma once
+// Puts the program together: services from the flags, the scene, the script,
+// then the headless runner or the window.
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "platform/Engine.h"
+#include "scene/BuildScene.h"
+
+#include <memory>
+
+namespace app {
+
+class Game {
+public:
+    // Returns the process exit code: 0 success, 2 bad input.
+    int run(const Options& options);
+
+    // The pieces, for tests that drive a game frame by frame.
+    bool setUp(const Options& options, std::string& error);
+    eng::Engine& engine() { return *engine_; }
+    scene::BuiltScene& built() { return built_; }
+    Script& script() { return script_; }
+    std::uint64_t seed() const { return seed_; }
+
+private:
+    std::unique_ptr<eng::Engine> engine_;
+    scene::BuiltScene built_;
+    Script script_;
+    std::uint64_t seed_ = 0;
+};
+
+// The headless loop: fixed frames of 1/60 s for `seconds` of game time.
+// Returns the closing JSON line.
+std::string runHeadless(Game& game, double seconds);
+
+}  // namespace app

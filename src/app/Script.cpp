@@ -1,0 +1,151 @@
+#include "app/Script.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "scene/BuildScene.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool parseTime(const std::string& s, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0.0) return false;
+    out = v;
+    return true;
+}
+
+eng::Object* findAny(eng::Scene& scene, const std::string& name) {
+    eng::Object* found = scene.find(name);
+    if (found) return found;
+    scene.forEachObject([&](eng::Object& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+}  // namespace
+
+bool Script::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path, error);
+}
+
+bool Script::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    fileName_ = fileName;
+    events_.clear();
+    next_ = 0;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        auto w = words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& msg) {
+            error = fileName + ":" + std::to_string(lineNo) + ": " + msg + " in \"" + raw + "\"";
+            return false;
+        };
+        Event e;
+        e.line = lineNo;
+        e.text = raw;
+        if (!parseTime(w[0], e.time)) return fail("the line must start with a time in game seconds >= 0");
+        if (w.size() < 2) return fail("missing verb after the time");
+        const std::string& verb = w[1];
+        std::vector<std::string> args(w.begin() + 2, w.end());
+        if (verb == "key") {
+            if (args.size() != 2 || (args[0] != "down" && args[0] != "up"))
+                return fail("expected \"key down <Key>\" or \"key up <Key>\"");
+            eng::Key k;
+            if (!eng::Input::keyFromName(args[1], k))
+                return fail("unknown key \"" + args[1] + "\" (keys: Left Right Up Down A 1 2 3 Escape Ctrl)");
+            const bool down = args[0] == "down";
+            e.action = [k, down](eng::Engine& en) { en.services().input.queueKey(k, down); };
+        } else if (verb == "press" || verb == "release" || verb == "click") {
+            if (args.size() != 1) return fail("expected \"" + verb + " <ObjectName>\"");
+            e.objectName = args[0];
+            const std::string name = args[0];
+            if (verb == "press") {
+                e.action = [name](eng::Engine& en) {
+                    auto& input = en.services().input;
+                    input.queuePointerDown(input.newPointerId(), findAny(en.scene(), name));
+                };
+            } else if (verb == "release") {
+                e.action = [name](eng::Engine& en) {
+                    auto& input = en.services().input;
+                    eng::Object* o = findAny(en.scene(), name);
+                    const int id = input.pointerOn(o);
+                    if (id >= 0) input.queuePointerUp(id, o);
+                };
+            } else {
+                e.action = [name](eng::Engine& en) {
+                    auto& input = en.services().input;
+                    eng::Object* o = findAny(en.scene(), name);
+                    const int id = input.newPointerId();
+                    input.queuePointerDown(id, o);
+                    input.queuePointerUp(id, o);
+                };
+            }
+        } else {
+            const scene::ScriptVerb* found = nullptr;
+            for (auto& v : scene::scriptVerbs())
+                if (v.name == verb) found = &v;
+            if (!found) {
+                std::string known = "key, press, release, click";
+                for (auto& v : scene::scriptVerbs()) known += ", " + v.name;
+                return fail("unknown verb \"" + verb + "\" (verbs: " + known + ")");
+            }
+            std::string why;
+            if (!found->parse(args, why, e.action)) return fail(why + " (usage: <time> " + found->usage + ")");
+        }
+        events_.push_back(std::move(e));
+    }
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    return true;
+}
+
+bool Script::checkObjects(eng::Engine& engine, std::string& error) const {
+    for (auto& e : events_) {
+        if (e.objectName.empty()) continue;
+        if (!findAny(engine.scene(), e.objectName)) {
+            error = fileName_ + ":" + std::to_string(e.line) + ": no object named \"" + e.objectName +
+                    "\" in the scene, in \"" + e.text + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Script::apply(eng::Engine& engine, double until) {
+    constexpr double kEps = 1e-9;
+    while (next_ < events_.size() && events_[next_].time <= until + kEps) {
+        events_[next_].action(engine);
+        ++next_;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "platform/Audio.h"
+
+#include "platform/Scene.h"
+
+#include <cmath>
+
+namespace eng {
+
+void AudioSource::play() {
+    if (playing_) time_ = 0.0;  // playing again starts over
+    playing_ = true;
+    paused_ = false;
+    ++playGen_;
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    paused_ = false;
+    time_ = 0.0;
+}
+
+void AudioSource::setTime(double t) {
+    const double len = clip ? clip->length() : 0.0;
+    time_ = t < 0.0 ? 0.0 : (t > len ? len : t);
+    ++seekGen_;
+}
+
+void AudioSource::advance(double dt) {
+    if (!isPlaying() || !clip) return;
+    const double len = clip->length();
+    if (len <= 0.0) {
+        endedOnDevice();
+        return;
+    }
+    time_ += dt * (pitch > 0.0 ? pitch : 0.0);
+    if (time_ >= len) {
+        if (loop)
+            time_ = std::fmod(time_, len);
+        else
+            endedOnDevice();
+    }
+}
+
+void SilentAudio::sync(Scene& scene, const AudioMixer& mixer, double dt) {
+    if (mixer.paused()) return;
+    for (Component* c : scene.allComponents()) {
+        auto* s = c ? dynamic_cast<AudioSource*>(c) : nullptr;
+        if (s && s->isActiveAndEnabled()) s->advance(dt);
+    }
+}
+
+}  // namespace eng

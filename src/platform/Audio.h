@@ -1,0 +1,99 @@
+#pragma once
+// Sound: clips, sources and the global pause, as plain state.
+//
+// The sound device (OpenAL) mirrors the sources each frame; a headless run
+// uses SilentAudio, which only advances playback positions so that a clip
+// that is not looping still ends at its length.
+
+#include "platform/Component.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+
+// Mono samples in [-1, 1].
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;
+    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+};
+using ClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioSource : public Behaviour<AudioSource> {
+public:
+    ClipPtr clip;
+    double volume = 1.0;   // 0..1
+    double pitch = 1.0;    // playback rate: 2 = one octave up
+    bool loop = false;
+    bool spatial = false;  // false: heard the same everywhere (music, clicks)
+    double minDistance = 1.0;    // m: full volume up to here
+    double maxDistance = 500.0;  // m: no further attenuation beyond here
+    double dopplerLevel = 1.0;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    void pause() { paused_ = true; }
+    void unPause() { paused_ = false; }
+    bool isPlaying() const { return playing_ && !paused_; }
+    // Playback position in seconds; setting it seeks.
+    double time() const { return time_; }
+    void setTime(double t);
+
+    void awake() override {
+        if (playOnAwake) play();
+    }
+    void onDisable() override { stop(); }
+
+    // Backend side.
+    std::uint64_t playGeneration() const { return playGen_; }  // grows on each play()
+    std::uint64_t seekGeneration() const { return seekGen_; }  // grows on each setTime()
+    void advance(double dt);          // silent playback
+    void setTimeFromDevice(double t) { time_ = t; }
+    void endedOnDevice() { playing_ = false; time_ = 0.0; }
+    void* backendData = nullptr;
+    void remapRefs(const RefRemap&) override { backendData = nullptr; }
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    double time_ = 0.0;
+    std::uint64_t playGen_ = 0;
+    std::uint64_t seekGen_ = 0;
+};
+
+// The ear: on the active camera.
+class AudioListener : public Behaviour<AudioListener> {};
+
+// Global sound state shared by all sources.
+class AudioMixer {
+public:
+    // The global pause of all audio: sources keep their state but nothing is heard.
+    bool paused() const { return paused_; }
+    void setPaused(bool p) { paused_ = p; }
+    double masterVolume = 1.0;
+
+private:
+    bool paused_ = false;
+};
+
+// A sound device that mirrors the scene's sources.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void sync(Scene& scene, const AudioMixer& mixer, double dt) = 0;
+    virtual bool hasDevice() const = 0;
+};
+
+class SilentAudio : public AudioBackend {
+public:
+    void sync(Scene& scene, const AudioMixer& mixer, double dt) override;
+    bool hasDevice() const override { return false; }
+};
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "platform/Clock.h"
+
+#include "platform/Time.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace eng {
+
+std::uint64_t Clock::machineNowTicks() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::int64_t unixMicros = duration_cast<microseconds>(now.time_since_epoch()).count();
+    const std::time_t secs = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    const std::int64_t offsetSeconds = local.tm_gmtoff;  // local = UTC + offset
+    const std::int64_t ticks = static_cast<std::int64_t>(kUnixEpochTicks) + unixMicros * 10 +
+                               offsetSeconds * static_cast<std::int64_t>(kTicksPerSecond);
+    return static_cast<std::uint64_t>(ticks);
+}
+
+bool Clock::parse(const std::string& text, std::uint64_t& ticks) {
+    if (text.empty() || text.size() > 20) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
+        if (v > (UINT64_MAX - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    ticks = v;
+    return true;
+}
+
+std::uint64_t Clock::nowTicks() const {
+    if (followGameTime_ && time_) {
+        return start_ + static_cast<std::uint64_t>(time_->realtime() * static_cast<double>(kTicksPerSecond));
+    }
+    return machineNowTicks();
+}
+
+}  // namespace eng

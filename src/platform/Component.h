@@ -1,0 +1,139 @@
+#pragma once
+// Components: the behaviour and state attached to scene objects.
+//
+// Lifecycle of a component (the scene drives it, see Scene.h):
+//   awake      once, when its object is first active in the scene (for an
+//              object built before the scene begins: when the scene begins,
+//              and every awake of the scene runs before any start)
+//   onEnable   each time it becomes enabled on an active object
+//   start      once, before its first frame or physics step
+//   fixedUpdate / update / lateUpdate
+//              each physics step / each frame / each frame after all frame
+//              work, while enabled on an active object
+//   onDisable  each time it stops being enabled on an active object
+//   onDestroy  when its object (or the component) is destroyed
+// Trigger, contact and pointer callbacks arrive while the object is active.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+class Object;
+class Scene;
+class Component;
+class Services;
+class Collider;
+class Routine;
+struct Collision;
+struct PointerEvent;
+class Time;
+class Random;
+class Input;
+class Log;
+class KeyValueStore;
+
+// Rewrites references that point inside a copied template so that they point
+// into the copy. Components list their object and component references in
+// remapRefs(); anything outside the copied hierarchy is left as it is.
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual Object* map(Object* o) const = 0;
+    virtual Component* map(Component* c) const = 0;
+
+    void operator()(Object*& o) const { o = map(o); }
+    template <class T>
+    void operator()(T*& c) const {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            c = static_cast<T*>(map(static_cast<Object*>(c)));
+        } else {
+            c = static_cast<T*>(map(static_cast<Component*>(c)));
+        }
+    }
+    template <class T>
+    void operator()(std::vector<T*>& v) const {
+        for (auto& p : v) (*this)(p);
+    }
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    Services& services() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    // Enabled, awake, and its object active in the scene.
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Physics callbacks: `other` is the other collider of the pair.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*c*/) {}
+    virtual void onCollisionStay(const Collision& /*c*/) {}
+    virtual void onCollisionExit(const Collision& /*c*/) {}
+
+    // Pointer (mouse or finger) pressed and released on this object.
+    virtual void onPointerDown(const PointerEvent& /*e*/) {}
+    virtual void onPointerUp(const PointerEvent& /*e*/) {}
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual void remapRefs(const RefRemap& /*remap*/) {}
+
+    // A routine owned by this component: it ends when it returns, when the
+    // component or its object is destroyed, or on stopRoutines().
+    void startRoutine(Routine r);
+    void stopRoutines();
+
+    // Shortcuts to the services every behaviour uses.
+    Time& time() const;
+    Random& random() const;
+    Input& input() const;
+    KeyValueStore& store() const;
+    void log(const std::string& line) const;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    bool destroyed_ = false;
+    bool startQueued_ = false;
+};
+
+// CRTP helper that gives a component its copy operation:
+//   class Rotate : public eng::Behaviour<Rotate> { ... };
+//   class FrontLight : public eng::Behaviour<FrontLight, CarLight> { ... };
+template <class T, class Base = Component>
+class Behaviour : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#include "scene/BuildScene.h"
+
+#include "platform/Engine.h"
+
+namespace scene {
+
+void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& out) {
+    buildWorld(engine, options, out);
+    buildPlayerCar(engine, options, out);
+    buildRoad(engine, options, out);
+    buildInterface(engine, options, out);
+}
+
+const std::vector<ScriptVerb>& scriptVerbs() {
+    static const std::vector<ScriptVerb> verbs = [] {
+        std::vector<ScriptVerb> v;
+        for (auto& s : playerCarScriptVerbs()) v.push_back(s);
+        for (auto& s : roadScriptVerbs()) v.push_back(s);
+        return v;
+    }();
+    return verbs;
+}
+
+}  // namespace scene

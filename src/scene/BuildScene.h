@@ -1,0 +1,49 @@
+#pragma once
+// Builds the whole game scene: objects, templates, tuning values and the
+// generated content, wired together as the game's behaviour classes expect.
+// Each area has its own builder file; they run in the order of buildScene()
+// and later ones find what earlier ones made by name.
+
+#include "scene/Report.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace scene {
+
+struct SceneOptions {
+    bool headless = true;
+};
+
+struct BuiltScene {
+    Report report;  // fields of the headless JSON line
+};
+
+void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);
+
+// The area builders, in the order buildScene() calls them.
+void buildWorld(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);      // BuildWorld.cpp
+void buildPlayerCar(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildPlayerCar.cpp
+void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);       // BuildRoad.cpp
+void buildInterface(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildInterface.cpp
+
+// Script verbs that the scene adds to the runner's own (keys and pointers).
+// `parse` checks the arguments of one line and returns what to do at its time.
+struct ScriptVerb {
+    std::string name;
+    std::string usage;  // for error messages, e.g. "obstacle <x> <z>"
+    std::function<bool(const std::vector<std::string>& args, std::string& error,
+                       std::function<void(eng::Engine&)>& action)>
+        parse;
+};
+const std::vector<ScriptVerb>& scriptVerbs();
+// Each area's own verbs, gathered by scriptVerbs().
+std::vector<ScriptVerb> playerCarScriptVerbs();
+std::vector<ScriptVerb> roadScriptVerbs();
+
+}  // namespace scene
