@@ -61,6 +61,8 @@ void writeObject(std::string& out, const ReportObject& o) {
 void write(std::string& out, const ReportValue& v) {
     if (auto* i = std::get_if<std::int64_t>(&v.v)) {
         out += std::to_string(*i);
+    } else if (auto* u = std::get_if<std::uint64_t>(&v.v)) {
+        out += std::to_string(*u);
     } else if (auto* d = std::get_if<double>(&v.v)) {
         writeReal(out, *d);
     } else if (auto* s = std::get_if<std::string>(&v.v)) {

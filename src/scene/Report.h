@@ -16,10 +16,10 @@ struct ReportValue;
 using ReportObject = std::vector<std::pair<std::string, ReportValue>>;
 
 struct ReportValue {
-    std::variant<std::int64_t, double, std::string, bool, ReportObject> v;
+    std::variant<std::int64_t, std::uint64_t, double, std::string, bool, ReportObject> v;
     ReportValue(std::int64_t i) : v(i) {}  // NOLINT
     ReportValue(int i) : v(static_cast<std::int64_t>(i)) {}  // NOLINT
-    ReportValue(std::uint64_t i) : v(static_cast<std::int64_t>(i)) {}  // NOLINT
+    ReportValue(std::uint64_t i) : v(i) {}  // NOLINT
     ReportValue(double d) : v(d) {}  // NOLINT
     ReportValue(std::string s) : v(std::move(s)) {}  // NOLINT
     ReportValue(const char* s) : v(std::string(s)) {}  // NOLINT
