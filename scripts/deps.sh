@@ -8,7 +8,7 @@ packages=(
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth
   libstb-dev fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libopenal-dev libbullet-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libglm-dev
+  python3-glad libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libglm-dev
 )
 
 missing=()
