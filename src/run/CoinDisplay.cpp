@@ -1,0 +1,3 @@
+#include "run/CoinDisplay.h"
+void CoinDisplay::UpdateCountText() {}
+void CoinDisplay::SetCountText() {}

@@ -1,0 +1,3 @@
+#include "run/MeterDisplay.h"
+void MeterDisplay::MeterCrash() {}
+void MeterDisplay::SaveRecord() {}

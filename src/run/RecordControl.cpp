@@ -1,0 +1,2 @@
+#include "run/RecordControl.h"
+void RecordControl::UpdateRecord() {}

@@ -1,0 +1,4 @@
+#include "run/SoundListControl.h"
+void SoundListControl::soundMenu() {}
+void SoundListControl::soundAmbient() {}
+void SoundListControl::soundStop() {}

@@ -1,0 +1,4 @@
+#include "vehicle/CarAudio.h"
+void CarAudio::soundEngine() {}
+void CarAudio::soundExplosion() {}
+void CarAudio::soundStop() {}
