@@ -33,6 +33,7 @@ bool Game::setUp(const Options& o, std::string& error) {
 
     scene::SceneOptions so;
     so.headless = o.headless;
+    so.emptyRoad = o.emptyRoad;
     scene::buildScene(*engine_, so, built_);
     if (!script_.checkObjects(*engine_, error)) return false;
     engine_->begin();

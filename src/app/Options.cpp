@@ -44,6 +44,7 @@ std::string usage() {
            "  --script FILE         timed input events, one a line (see README)\n"
            "  --clock TICKS         local clock at launch in 100 ns ticks since 0001-01-01\n"
            "  --quiet               no log lines on standard error\n"
+           "  --empty-road          build the road without traffic, decor, pickups and the wave\n"
            "  --help                this text\n";
 }
 
@@ -65,6 +66,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         } else if (a == "--quiet") {
             out.quiet = true;
+        } else if (a == "--empty-road") {
+            out.emptyRoad = true;
         } else if (a == "--seconds") {
             double s = 0.0;
             if (!value(v)) return false;

@@ -17,6 +17,7 @@ struct Options {
     std::string scriptFile;
     std::optional<std::uint64_t> clock;  // local clock at launch, in ticks
     bool quiet = false;
+    bool emptyRoad = false;              // the bare road and the car, nothing on it
 };
 
 // Parses argv; on a bad flag returns false with a message naming it.

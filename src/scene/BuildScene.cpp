@@ -7,8 +7,8 @@ namespace scene {
 void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& out) {
     buildWorld(engine, options, out);
     buildPlayerCar(engine, options, out);
-    buildRoad(engine, options, out);
     buildInterface(engine, options, out);
+    buildRoad(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {

@@ -18,6 +18,7 @@ namespace scene {
 
 struct SceneOptions {
     bool headless = true;
+    bool emptyRoad = false;  // no traffic, decor, pickups or wave: the bare road and the car
 };
 
 struct BuiltScene {
@@ -29,8 +30,8 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
 // The area builders, in the order buildScene() calls them.
 void buildWorld(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);      // BuildWorld.cpp
 void buildPlayerCar(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildPlayerCar.cpp
-void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);       // BuildRoad.cpp
 void buildInterface(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildInterface.cpp
+void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);       // BuildRoad.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).
 // `parse` checks the arguments of one line and returns what to do at its time.
