@@ -1,18 +1,31 @@
 #pragma once
-// Skeleton: the road area completes this class.
+// The chasing wave: follows the player's car from behind along the road,
+// closing in while the car is slow and dropping back while it is fast.
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class CarControl;
+namespace eng {
+class Object;
+}
 
 class WaveControl : public eng::Behaviour<WaveControl> {
 public:
     eng::Object* PosPlayer = nullptr;
     CarControl* m_Car = nullptr;
+    eng::Vec3 posWaveNew{0.0};    // near target: 20 behind the car
+    eng::Vec3 startWavePos{0.0};  // far target: 65 behind the car
     bool active = false;
+
+    static constexpr double kNear = 20.0;
+    static constexpr double kFar = 65.0;
+    static constexpr int kSlowKmH = 50;    // below this the wave closes in
+    static constexpr double kOpening = 60.0;  // over the first 60 of the road it holds back
+    static constexpr double kRate = 0.5;  // fraction of the gap per second of frame
+
     void ActiveOn() { active = true; }
     void ActiveOff() { active = false; }
-    void remapRefs(const eng::RefRemap& r) override {
-        r(PosPlayer);
-        r(m_Car);
-    }
+    void update() override;
+
+    void remapRefs(const eng::RefRemap& r) override;
 };

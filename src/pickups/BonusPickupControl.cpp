@@ -1,0 +1,60 @@
+#include "pickups/BonusPickupControl.h"
+
+#include "platform/Audio.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "road/AddControl.h"
+
+void BonusPickupControl::awake() {
+    PosPlayer = road::findPlayer(scene());
+    readPlayer();
+}
+
+void BonusPickupControl::readPlayer() {
+    if (PosPlayer) posPlayer = PosPlayer->position().z;
+}
+
+double BonusPickupControl::farLimit() const { return road::settings(addControl).Max_DistRandom + extraDistance(); }
+
+road::Window BonusPickupControl::replacement() const {
+    const AddControl& s = road::settings(addControl);
+    return {-16.0, 16.0, 0.0, 1.5 * s.Max_DistRandom, s.Max_DistRandom + extraDistance()};
+}
+
+bool BonusPickupControl::recycleStep() {
+    return road::recycle(object(), random(), replacement(), posPlayer, kBehind, farLimit());
+}
+
+void BonusPickupControl::NoGoodZoneActivate() {
+    if (noGoodZone) noGoodZone->show();
+}
+
+void BonusPickupControl::PlacedError() { startRoutine(WaitRender()); }
+
+void BonusPickupControl::PickItem() {
+    ++timesPicked;
+    if (audio) audio->play();
+    if (Body) Body->hide();
+    if (pickItem) {
+        pickItem->show();
+        if (auto* fx = pickItem->get<eng::ParticleSystem>()) fx->play();
+    }
+    startRoutine(WaitRender());
+}
+
+eng::Routine BonusPickupControl::WaitRender() {
+    co_await eng::waitSeconds(1.0);
+    road::place(object(), random(), replacement(), posPlayer);
+    if (Body) Body->show();
+    if (pickItem) pickItem->hide();
+}
+
+void BonusPickupControl::remapRefs(const eng::RefRemap& r) {
+    r(PosPlayer);
+    r(noGoodZone);
+    r(Body);
+    r(pickItem);
+    r(audio);
+}

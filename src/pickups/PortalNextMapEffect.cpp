@@ -1,0 +1,20 @@
+#include "pickups/PortalNextMapEffect.h"
+
+#include "platform/Object.h"
+#include "platform/Render.h"
+
+void PortalNextMapEffect::Show() {
+    if (!nextMapOn) return;
+    if (effect) {
+        effect->show();
+        if (auto* fx = effect->get<eng::ParticleSystem>()) fx->play();
+    }
+    nextMapOn = false;
+    startRoutine(HideLater());
+}
+
+eng::Routine PortalNextMapEffect::HideLater() {
+    co_await eng::waitSeconds(kShownFor);
+    if (effect) effect->hide();
+    nextMapOn = false;
+}

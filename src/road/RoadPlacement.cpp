@@ -1,0 +1,51 @@
+#include "road/RoadPlacement.h"
+
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "road/AddControl.h"
+
+namespace road {
+
+eng::Vec3 draw(eng::Random& random, const Window& w, double p) {
+    const double x = random.range(w.xMin, w.xMax);
+    const double z = random.range(p + w.zNear, p + w.zFar);
+    return {x, w.y, z};
+}
+
+void place(eng::Object& o, eng::Random& random, const Window& w, double p) { o.setPosition(draw(random, w, p)); }
+
+bool recycle(eng::Object& o, eng::Random& random, const Window& w, double p, double back, double front,
+             bool* movedBehind) {
+    bool behind = false;
+    if (o.position().z < p - back) {
+        place(o, random, w, p);
+        behind = true;
+    }
+    if (movedBehind) *movedBehind = behind;
+    if (o.position().z > p + front) {
+        place(o, random, w, p);
+        return true;
+    }
+    return false;
+}
+
+eng::Object* findPlayer(const eng::Scene& scene) { return scene.find("Player"); }
+
+std::vector<eng::Object*> buildPool(eng::Scene& scene, const eng::Object* tmpl, int count,
+                                    const eng::Vec3& parking, eng::Object* group) {
+    std::vector<eng::Object*> pool;
+    if (!tmpl || count <= 0) return pool;
+    pool.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        // Copied straight under the group, so the copies of a hidden map's set
+        // stay asleep until their map is shown.
+        eng::Object& copy = scene.instantiate(*tmpl, parking, eng::Quat(1.0, 0.0, 0.0, 0.0), group);
+        pool.push_back(&copy);
+    }
+    return pool;
+}
+
+const AddControl& settings(const AddControl* a) { return a ? *a : AddControl::defaults(); }
+
+}  // namespace road

@@ -1,0 +1,14 @@
+#pragma once
+// Spins its object about the vertical axis at 100 degrees a second (coins
+// and bonus pickups turning on the road).
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class Rotate : public eng::Behaviour<Rotate> {
+public:
+    eng::Vec3 angle{0.0};
+    static constexpr double kDegreesPerSecond = 100.0;
+
+    void awake() override;
+    void update() override;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// The road's scene content: tuning values and the template makers that
+// BuildRoad.cpp puts together. Every number says why it is what it is.
+//
+// The frame the numbers are made for: the car drives 97 to 100 km/h
+// (27 to 28 units a second) on a road 33.3 wide (x from -17.1 to 16.2);
+// objects are placed over x in [-16, 16], 150 to 450 ahead, so the car
+// crosses one placement window (300 units) in about 11 s.
+
+#include "platform/Math.h"
+
+class AddControl;
+namespace eng {
+class Object;
+class Scene;
+}  // namespace eng
+
+namespace scene::road_content {
+
+// ---- Physics layers ----
+constexpr int kCarLayer = 8;      // the player's car (the ghost switches 8 against 9)
+constexpr int kTrafficLayer = 9;  // traffic bodies
+// Clear zones only ever need to meet other clear zones. On a layer of their
+// own they cost nothing against the ground, the car or its pick-up volumes.
+constexpr int kClearZoneLayer = 10;
+
+// ---- Traffic counts per class (the same on every map) ----
+// 24 cars in the placement window: a car's blocking width is its own width
+// plus the player's (about 4.5 of the 32 units of x), so about one car in
+// seven lies in the player's path: three to four cars to get around in
+// every 11 s window, a steer every 3 s or so, more often when the player
+// goes for coins. Small cars are the most common, big ones the rarest, so
+// the big ones stand out when they come.
+constexpr int kSmall_E1 = 5;
+constexpr int kSmall_E2 = 5;
+constexpr int kMiddle_E3 = 4;
+constexpr int kMiddle_E4 = 4;
+constexpr int kBig_E6 = 3;  // class 5
+constexpr int kBig_E5 = 3;  // class 6
+
+// ---- Traffic clear zone ----
+// Two zones touch when the bodies are closer than twice the margin, and
+// then one car is moved. So any two cars side by side (within 12 units of
+// each other along the road) leave at least 5 units between them: more than
+// twice the player's car width (1.9 to 2.0), a gap a player can aim for at
+// full speed. Cars in line leave at least 12 units (0.4 s at full speed),
+// enough to slip through diagonally. No row of cars can close the road,
+// since every gap in a row is a 5-unit gap.
+constexpr double kTrafficZoneSide = 2.5;
+constexpr double kTrafficZoneEnd = 6.0;
+
+// ---- Decor ----
+// Two pieces of each of the six classes: twelve flat pieces over the 300
+// units of the window, one every 25 units, enough to make the road feel
+// lived in without hiding the traffic. A margin of 1 keeps pieces from
+// stacking; decor does not collide, so it never needs more room.
+constexpr int kDecorPerClass = 2;
+constexpr double kDecorZoneMargin = 1.0;
+
+// ---- Coins ----
+// 24 coins of kind 1 and 8 of kind 2 in the window: a player who steers for
+// them passes a reachable coin every second or two, a player who only
+// dodges still picks up a few a minute. Kind 2 is worth three times kind 1
+// and is a third as common, so both kinds pay about the same over a run.
+constexpr int kCoin_1 = 24;
+constexpr int kCoin_2 = 8;
+constexpr double kCoinRadius = 0.8;      // pick-up sphere, a little larger than the 1-unit coin
+constexpr double kCoinZoneRadius = 1.2;  // keeps coins off traffic by its zone plus this: never a coin against a car
+
+// ---- Bonus pickups ----
+// One of each: a pickup comes back 675 to 750 ahead after it is passed, so
+// each kind offers itself about every 27 s at full speed. A bar lasts 12 s:
+// a player who goes for every bonus keeps each running a good part of the
+// time but not all of it, and a player who misses one waits half a minute.
+constexpr int kBonusCoin = 1;
+constexpr int kMagnet = 1;
+constexpr int kGhost = 1;
+constexpr int kPortal = 1;
+constexpr double kPickupRadius = 1.2;      // pick-up sphere of the 1.5-unit pickups
+constexpr double kPortalRadius = 2.2;      // the 4-unit portal ring
+constexpr double kPickupZoneRadius = 2.0;  // keeps traffic a car's width away from every pickup
+
+// ---- Player's pick-up volume (EventControl) and the magnet's reach ----
+// The pick-up volume is the car's own size with a little slack, so a coin
+// counts when the car visibly touches it.
+const eng::Vec3 kPickupVolume{2.4, 2.5, 4.6};
+// The magnet reaches 12 to either side (three quarters of the road from the
+// middle) and from 4 behind to 26 ahead of the car: about one second of
+// road, so coins visibly fly in from ahead and the sides.
+const eng::Vec3 kMagnetZoneSize{24.0, 6.0, 30.0};
+const eng::Vec3 kMagnetZoneCenter{0.0, 3.0, 11.0};
+
+// ---- The chasing wave ----
+// The wave's position is where it chases to (20 behind a slow car); its
+// wall is drawn and collides from 16 to 22 ahead of that point, so it
+// reaches a car that has come to a stop (the car's tail is 2.1 behind its
+// centre) about five seconds after it stopped, and never touches a car that
+// keeps moving at more than about 2 units a second.
+constexpr double kWaveFront = 22.0;
+constexpr double kWaveDepth = 6.0;
+constexpr double kWaveWidth = 40.0;   // wider than the road: no way round it
+constexpr double kWaveHeight = 6.0;
+constexpr double kWaveStartZ = 40.0 - 65.0;  // 65 behind the start position
+
+// ---- Record marker ----
+constexpr double kRecordMarkerStartZ = -100.0;  // out of sight behind the start until a best is stored
+
+// ---- Templates ----
+eng::Object& makeGroundTile(eng::Scene& s);
+eng::Object& makeTrafficCar(eng::Scene& s, int map, int cls, AddControl* settings);
+eng::Object& makeDecor(eng::Scene& s, int map, int cls, AddControl* settings);
+eng::Object& makeCoin(eng::Scene& s, int kind, AddControl* settings);
+enum class Bonus { X5, Magnet, Ghost, Portal };
+eng::Object& makeBonus(eng::Scene& s, Bonus kind, AddControl* settings);
+eng::Object& makeWave(eng::Scene& s, eng::Object* player);
+
+}  // namespace scene::road_content
