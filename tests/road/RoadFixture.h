@@ -1,0 +1,89 @@
+#pragma once
+// The road's scene on a stand-in car: an object named "Player" that a test
+// puts where it wants. Trigger contacts are handed to the engine's contact
+// tracker as the physics world would report them.
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "scene/BuildScene.h"
+#include "vehicle/CarControl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace roadtest {
+
+class RoadScene : public ::testing::Test {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    // Builds the road around a stand-in car at the start position. `prepare`
+    // runs before the scene starts (saved keys of an earlier launch).
+    void build(bool emptyRoad = false) {
+        engine.services().log.setQuiet(true);
+        player = &scene().create("Player");
+        player->setTag("Player");
+        player->setPosition({0.0, 0.2, 40.0});
+        car = &player->add<CarControl>();
+        scene::SceneOptions o;
+        o.emptyRoad = emptyRoad;
+        scene::buildScene(engine, o, built);
+        if (beforeBegin) beforeBegin();
+        engine.begin();
+    }
+
+    eng::Scene& scene() { return engine.scene(); }
+    eng::KeyValueStore& store() { return engine.services().store(); }
+    double now() { return engine.services().time.time(); }
+
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    void seconds(double s) {
+        const double until = now() + s;
+        while (now() + 1e-9 < until) frame();
+    }
+    void putCar(double z, double x = 0.0) { player->setPosition({x, 0.2, z}); }
+
+    template <class T>
+    T& the() {
+        T* t = scene().findComponent<T>();
+        if (!t) ADD_FAILURE() << "no component of the asked type in the scene";
+        return *t;
+    }
+    eng::Object& named(const char* name) {
+        eng::Object* o = scene().find(name);
+        if (!o) ADD_FAILURE() << "no object " << name;
+        return *o;
+    }
+
+    // One physics step's worth of touching pairs, as the world reports them.
+    void touching(std::initializer_list<std::pair<eng::Collider*, eng::Collider*>> pairs) {
+        std::vector<eng::PairReport> reports;
+        for (auto& [a, b] : pairs) {
+            eng::PairReport r;
+            r.a = a;
+            r.b = b;
+            r.trigger = a->isTrigger || b->isTrigger;
+            reports.push_back(r);
+        }
+        auto& t = engine.services().time;
+        t.setInFixedStep(true);
+        engine.contacts().dispatch(scene(), reports);
+        t.setInFixedStep(false);
+    }
+
+    eng::Engine engine;
+    scene::BuiltScene built;
+    std::function<void()> beforeBegin;  // scene changes a test makes before it starts
+    eng::Object* player = nullptr;
+    CarControl* car = nullptr;
+};
+
+inline eng::Collider* colliderOf(eng::Object& o) { return o.get<eng::Collider>(); }
+inline eng::Collider* zoneOf(eng::Object& o) { return o.findChild("NoGoodZone")->get<eng::Collider>(); }
+
+}  // namespace roadtest
