@@ -147,3 +147,34 @@ TEST(Ui, DropdownSetsValueWithOrWithoutItsHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppServices, LinksOpenOnlyForWebAndStoreAddresses) {
+    eng::Log log;
+    log.setQuiet(true);
+    eng::AppServices app(log);
+    std::vector<std::string> opened;
+    app.urlOpener = [&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    };
+    EXPECT_TRUE(app.openUrl("market://details?id=" + app.packageId));
+    EXPECT_TRUE(app.openUrl("https://example.org/page"));
+    EXPECT_FALSE(app.openUrl("file:///etc/passwd"));
+    EXPECT_FALSE(app.openUrl("--help"));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(AppServices, DeviceLanguageFromTheLocale) {
+    eng::Log log;
+    eng::AppServices app(log);
+    for (auto [loc, name] : {std::pair{"ru_RU.UTF-8", "Russian"}, {"en_GB", "English"}, {"de", "German"},
+                             {"xx_YY", "English"}, {"", "English"}}) {
+        app.localeOverride = loc;
+        if (*loc == '\0') continue;  // an empty override falls back to the environment
+        EXPECT_EQ(app.deviceLanguage(), name) << loc;
+    }
+}
+
+}  // namespace
