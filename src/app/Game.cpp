@@ -34,23 +34,16 @@ bool Game::setUp(const Options& o, std::string& error) {
     scene::SceneOptions so;
     so.headless = o.headless;
     so.emptyRoad = o.emptyRoad;
+    reportEvery_ = o.reportEvery ? *o.reportEvery : 0.0;
     scene::buildScene(*engine_, so, built_);
     if (!script_.checkObjects(*engine_, error)) return false;
     engine_->begin();
     return true;
 }
 
-std::string runHeadless(Game& game, double seconds) {
-    constexpr double kFrame = 1.0 / 60.0;
+namespace {
+std::string reportLine(Game& game, double wall) {
     eng::Engine& e = game.engine();
-    const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFrame - 1e-9));
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (std::uint64_t i = 0; i < frames; ++i) {
-        game.script().apply(e, e.services().time.time() + kFrame);
-        e.frame(kFrame);
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
     scene::ReportObject line;
     line.emplace_back("seed", game.seed());
     line.emplace_back("frames", e.services().time.frameCount());
@@ -58,6 +51,26 @@ std::string runHeadless(Game& game, double seconds) {
     line.emplace_back("wall_seconds", wall);
     for (auto& [k, f] : game.built().report.fields()) line.emplace_back(k, f());
     return scene::toJson(line);
+}
+}  // namespace
+
+std::string runHeadless(Game& game, double seconds, std::ostream* interim) {
+    constexpr double kFrame = 1.0 / 60.0;
+    eng::Engine& e = game.engine();
+    const auto frames = static_cast<std::uint64_t>(std::ceil(seconds / kFrame - 1e-9));
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto wallNow = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+    const double every = game.reportEvery();
+    double nextReport = every;
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        game.script().apply(e, e.services().time.time() + kFrame);
+        e.frame(kFrame);
+        if (interim && every > 0.0 && i + 1 < frames && e.services().time.time() + 1e-9 >= nextReport) {
+            *interim << reportLine(game, wallNow()) << std::endl;
+            nextReport += every;
+        }
+    }
+    return reportLine(game, wallNow());
 }
 
 int Game::run(const Options& o) {
@@ -67,7 +80,7 @@ int Game::run(const Options& o) {
         return 2;
     }
     if (o.headless) {
-        const std::string json = runHeadless(*this, *o.seconds);
+        const std::string json = runHeadless(*this, *o.seconds, &std::cout);
         std::cout << json << std::endl;
         return 0;
     }

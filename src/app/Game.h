@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "scene/BuildScene.h"
 
+#include <iosfwd>
 #include <memory>
 
 namespace app {
@@ -22,16 +23,19 @@ public:
     scene::BuiltScene& built() { return built_; }
     Script& script() { return script_; }
     std::uint64_t seed() const { return seed_; }
+    double reportEvery() const { return reportEvery_; }
 
 private:
     std::unique_ptr<eng::Engine> engine_;
     scene::BuiltScene built_;
     Script script_;
     std::uint64_t seed_ = 0;
+    double reportEvery_ = 0.0;  // headless: interim lines every so many game seconds (0: none)
 };
 
 // The headless loop: fixed frames of 1/60 s for `seconds` of game time.
-// Returns the closing JSON line.
-std::string runHeadless(Game& game, double seconds);
+// Returns the closing JSON line; with --report-every, the same line is also
+// written to `interim` at each such mark of game time on the way.
+std::string runHeadless(Game& game, double seconds, std::ostream* interim = nullptr);
 
 }  // namespace app

@@ -45,6 +45,9 @@ std::string usage() {
            "  --clock TICKS         local clock at launch in 100 ns ticks since 0001-01-01\n"
            "  --quiet               no log lines on standard error\n"
            "  --empty-road          build the road without traffic, decor, pickups and the wave\n"
+           "  --autopilot           a driver steers the car as a player would (through the steering\n"
+           "                        buttons' value), and restarts the run after a crash\n"
+           "  --report-every N      headless: also print the JSON line every N seconds of game time\n"
            "  --help                this text\n";
 }
 
@@ -68,6 +71,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.quiet = true;
         } else if (a == "--empty-road") {
             out.emptyRoad = true;
+        } else if (a == "--autopilot") {
+            out.autopilot = true;
+        } else if (a == "--report-every") {
+            double s = 0.0;
+            if (!value(v)) return false;
+            if (!parseSeconds(v, s) || s <= 0.0) {
+                error = "--report-every wants a number of seconds > 0, not \"" + v + "\"";
+                return false;
+            }
+            out.reportEvery = s;
         } else if (a == "--seconds") {
             double s = 0.0;
             if (!value(v)) return false;

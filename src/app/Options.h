@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::uint64_t> clock;  // local clock at launch, in ticks
     bool quiet = false;
     bool emptyRoad = false;              // the bare road and the car, nothing on it
+    bool autopilot = false;              // a driver steers through the buttons' steering value
+    std::optional<double> reportEvery;   // headless: also print a JSON line every N game seconds
 };
 
 // Parses argv; on a bad flag returns false with a message naming it.
