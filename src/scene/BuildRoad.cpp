@@ -268,4 +268,47 @@ void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out
 
 }  // namespace scene
 
-std::vector<scene::ScriptVerb> scene::roadScriptVerbs() { return {}; }
+namespace {
+
+bool mapNumber(const std::vector<std::string>& args, int lowest, int& n, std::string& error) {
+    if (args.size() != 1 || args[0].empty() || args[0].size() > 2 ||
+        args[0].find_first_not_of("0123456789") != std::string::npos) {
+        error = "expected one map number";
+        return false;
+    }
+    n = std::stoi(args[0]);
+    if (n < lowest || n > 10) {
+        error = "map " + args[0] + " is not one of " + std::to_string(lowest) + " to 10";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// "map N": what closing the garage with map N chosen does to the road.
+// "unlock-map N": map N owned, and the portals that owning it unlocks.
+std::vector<scene::ScriptVerb> scene::roadScriptVerbs() {
+    return {
+        {"map", "map <1..10>",
+         [](const std::vector<std::string>& args, std::string& error, std::function<void(eng::Engine&)>& action) {
+             int n = 0;
+             if (!mapNumber(args, 1, n, error)) return false;
+             action = [n](eng::Engine& e) {
+                 if (auto* m = e.scene().findComponent<MapManager>()) m->On_Map(n);
+             };
+             return true;
+         }},
+        {"unlock-map", "unlock-map <2..10>",
+         [](const std::vector<std::string>& args, std::string& error, std::function<void(eng::Engine&)>& action) {
+             int n = 0;
+             if (!mapNumber(args, 2, n, error)) return false;
+             action = [n](eng::Engine& e) {
+                 e.services().store().setInt("LockMap_" + std::to_string(n), 1);
+                 e.services().store().setString("PortalGenerate", "Enable");
+                 if (auto* g = e.scene().findComponent<GenerateControl>()) g->PortalGenerate();
+             };
+             return true;
+         }},
+    };
+}
