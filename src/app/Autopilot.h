@@ -1,0 +1,58 @@
+#pragma once
+// The autopilot: a test and balance driver. It looks at the road ahead as a
+// player does (the traffic in front of the car, coins and pickups worth
+// steering for, the wave behind) and steers only the way a player can:
+// through the steering buttons' value, -1, 0 or +1, with the side flags a
+// press sets. It is no part of the game; the headless runner adds it with
+// --autopilot.
+#include <vector>
+
+namespace app {
+
+// What the driver sees in one frame, in road coordinates.
+struct RoadView {
+    double x = 0.0;        // the car
+    double z = 0.0;
+    double speed = 0.0;    // m/s along the road
+    double heading = 0.0;  // degrees, positive to the right, in (-180, 180]
+    struct Thing {
+        double x = 0.0, z = 0.0;
+        double halfWidth = 1.0, halfLength = 1.0;
+        double value = 0.0;  // rewards only: how much it is worth steering for
+    };
+    std::vector<Thing> obstacles;  // traffic
+    std::vector<Thing> rewards;    // coins and bonus pickups
+    double waveGap = 1e9;          // how far behind the car the wave's front is
+};
+
+// Chooses a line across the road and the button to hold to get there.
+class DrivingPlanner {
+public:
+    // Road frame for the car's centre: the edges less the car's half width.
+    static constexpr double kLeft = -16.0;
+    static constexpr double kRight = 15.1;
+    static constexpr double kCarHalfWidth = 1.0;
+    static constexpr double kCarHalfLength = 2.1;
+    static constexpr double kLookAhead = 160.0;  // as far as a player can judge traffic
+
+    struct Plan {
+        double targetX = 0.0;
+        int steer = 0;  // -1 left, 0 straight, +1 right
+    };
+    Plan plan(const RoadView& view);
+
+    // How many units across the car gets in `t` seconds when it heads for a line.
+    double reach(double t) const;
+    // Cost of heading for x: danger of the traffic met on the way, less what
+    // is collected, plus the steering it takes.
+    double cost(const RoadView& view, double x) const;
+
+    double lateralSpeed = 9.0;  // m/s across the road once turned
+    double reaction = 0.25;     // s before a new line starts to take effect
+
+private:
+    double target_ = 0.0;
+    bool hasTarget_ = false;
+};
+
+}  // namespace app
