@@ -106,6 +106,7 @@ struct WheelRec {
     bool grounded = false;
     btVector3 point, normal;
     double travel = 0.0;    // hit distance from the mount
+    double scale = 1.0;     // of the wheel object: radius and travel grow with it
     BodyRec* groundBody = nullptr;  // the body under the wheel, if any
     ColliderRec* groundCollider = nullptr;
 };
@@ -219,6 +220,127 @@ struct BodyRec : Proxy, RigidbodyBackend {
 
 namespace {
 
+// Ray casts are ours: Bullet's convex ray test loses its accuracy on long
+// boxes (a ground tile kilometres long), and every shape here is a box or a
+// sphere, which have exact answers. Bullet's broadphase still picks the
+// candidates. Works in the world's own coordinates, in double.
+struct RayCast : btBroadphaseRayCallback {
+    Vec3 from, dir;
+    double length;
+    std::uint32_t mask;
+    const Proxy* ignore;
+    bool hitFromInside;  // a ray starting inside a shape hits it at once (wheels)
+    double best;
+    Vec3 normal{0.0, 1.0, 0.0};
+    ColliderRec* rec = nullptr;
+
+    RayCast(const Vec3& origin, const Vec3& unitDir, double len, std::uint32_t layerMask, const Proxy* ign,
+            bool inside)
+        : from(origin), dir(unitDir), length(len), mask(layerMask), ignore(ign), hitFromInside(inside), best(len) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = unitDir[i] == 0.0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0 / unitDir[i]);
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = btScalar(len);
+    }
+
+    bool process(const btBroadphaseProxy* p) override {
+        Proxy* pr = proxyOf(p);
+        if (!pr || pr->kind == Kind::Trigger || pr == ignore || !(pr->layerBits & mask)) return true;
+        const auto* co = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (pr->kind == Kind::Body) {
+            const auto* b = static_cast<const BodyRec*>(pr);
+            for (std::size_t i = 0; i < b->members.size(); ++i)
+                test(b->members[i], co->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)));
+        } else {
+            test(static_cast<ColliderRec*>(pr), co->getWorldTransform());
+        }
+        return true;
+    }
+
+    void test(ColliderRec* r, const btTransform& t) {
+        if (!(r->layerBits & mask)) return;
+        double at;
+        Vec3 n;
+        const bool hit = r->shape->getShapeType() == BOX_SHAPE_PROXYTYPE
+                             ? againstBox(static_cast<const btBoxShape&>(*r->shape), t, at, n)
+                             : againstSphere(static_cast<const btSphereShape&>(*r->shape), t, at, n);
+        if (hit && at < best) {
+            best = at;
+            normal = n;
+            rec = r;
+        }
+    }
+
+    bool againstBox(const btBoxShape& box, const btTransform& t, double& at, Vec3& n) const {
+        const btMatrix3x3& B = t.getBasis();
+        const Vec3 c = vec(t.getOrigin());
+        Vec3 axes[3];
+        for (int i = 0; i < 3; ++i) axes[i] = vec(B.getColumn(i));
+        const Vec3 h = vec(box.getHalfExtentsWithMargin());
+        double tmin = -1e300, tmax = 1e300;
+        int enter = -1;
+        double enterSign = 1.0;
+        for (int i = 0; i < 3; ++i) {
+            const double o = glm::dot(from - c, axes[i]);
+            const double d = glm::dot(dir, axes[i]);
+            if (std::abs(d) < 1e-15) {
+                if (std::abs(o) > h[i]) return false;
+                continue;
+            }
+            double t1 = (-h[i] - o) / d, t2 = (h[i] - o) / d;
+            double sign = -1.0;  // entering through the face on the negative side
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                sign = 1.0;
+            }
+            if (t1 > tmin) {
+                tmin = t1;
+                enter = i;
+                enterSign = sign;
+            }
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax || tmax < 0.0) return false;
+        }
+        if (tmin < 0.0) {
+            if (!hitFromInside) return false;
+            at = 0.0;
+            n = -dir;
+            return true;
+        }
+        if (tmin > length || enter < 0) return false;
+        at = tmin;
+        n = axes[enter] * enterSign;
+        return true;
+    }
+
+    bool againstSphere(const btSphereShape& sphere, const btTransform& t, double& at, Vec3& n) const {
+        const Vec3 c = vec(t.getOrigin());
+        const double r = sphere.getRadius();
+        const Vec3 m = from - c;
+        const double b = glm::dot(m, dir);
+        const double cc = glm::dot(m, m) - r * r;
+        if (cc > 0.0 && b > 0.0) return false;
+        const double disc = b * b - cc;
+        if (disc < 0.0) return false;
+        const double hit = -b - std::sqrt(disc);
+        if (hit < 0.0) {
+            if (!hitFromInside) return false;
+            at = 0.0;
+            n = -dir;
+            return true;
+        }
+        if (hit > length) return false;
+        at = hit;
+        n = (from + dir * hit - c) / r;
+        return true;
+    }
+};
+
+}  // namespace
+
+namespace {
+
 // Skips pairs of two unmoved static colliders or triggers: what they found
 // the last time still holds, and hundreds of pooled objects stand still.
 struct Dispatcher : btCollisionDispatcher {
@@ -276,31 +398,6 @@ ColliderRec* colliderAt(Proxy* p, int childIndex) {
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b->members.size()) childIndex = 0;
     return b->members[static_cast<std::size_t>(childIndex)];
 }
-
-// Closest hit of a ray, ignoring triggers, one body, and layers outside a mask.
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    std::uint32_t mask;
-    const Proxy* ignore;
-    btVector3 normal{0, 1, 0};
-    ColliderRec* rec = nullptr;
-    RayCallback(std::uint32_t m, const Proxy* ign) : mask(m), ignore(ign) {}
-
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Proxy* pr = proxyOf(p);
-        return pr && pr->kind != Kind::Trigger && pr != ignore && (pr->layerBits & mask);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRec* hit = colliderAt(proxyOf(r.m_collisionObject), child);
-        if (!hit || !(hit->layerBits & mask)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        rec = hit;
-        return r.m_hitFraction;
-    }
-};
 
 double volumeOf(const ColliderRec& r) {
     if (r.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -939,6 +1036,11 @@ struct BulletPhysics::Impl {
         }
     }
 
+    void cast(RayCast& ray) {
+        const Vec3 to = ray.from + ray.dir * ray.length;
+        broadphase.rayTest(bt(ray.from), bt(to), ray);
+    }
+
     // ----- wheels -----
 
     BodyRec* bodyOfWheel(const WheelCollider& w) const {
@@ -1038,22 +1140,23 @@ struct BulletPhysics::Impl {
             wr->mount = toWorld(wo.transformPoint(wr->w->center));
             wr->up = bt(q * kUp).normalized();
             wr->forward = bt(q * kForward).normalized();
+            // A car made smaller keeps its wheels in proportion.
+            wr->scale = std::abs(wo.lossyScale().y);
         }
         sprungMasses(b, t);
 
         int grounded = 0;
         for (WheelRec* wr : b.stepWheels) {
             const WheelCollider& w = *wr->w;
-            const double reach = std::max(w.suspensionDistance, 0.0) + std::max(w.radius, 1e-3);
-            const btVector3 to = wr->mount - wr->up * btScalar(reach);
-            RayCallback cb(self.layerMask(w.object().layer()), &b);
-            world.rayTest(wr->mount, to, cb);
-            wr->grounded = cb.hasHit();
+            const double reach = (std::max(w.suspensionDistance, 0.0) + std::max(w.radius, 1e-3)) * wr->scale;
+            RayCast cb(vec(wr->mount), -vec(wr->up), reach, self.layerMask(w.object().layer()), &b, true);
+            cast(cb);
+            wr->grounded = cb.rec != nullptr;
             if (!wr->grounded) continue;
             ++grounded;
-            wr->travel = cb.m_closestHitFraction * reach;
-            wr->point = wr->mount.lerp(to, cb.m_closestHitFraction);
-            wr->normal = cb.normal.normalized();
+            wr->travel = cb.best;
+            wr->point = wr->mount - wr->up * btScalar(cb.best);
+            wr->normal = cb.best > 0.0 ? bt(cb.normal).normalized() : wr->up;
             wr->groundCollider = cb.rec;
             wr->groundBody = cb.rec ? cb.rec->body : nullptr;
         }
@@ -1063,7 +1166,7 @@ struct BulletPhysics::Impl {
         for (WheelRec* wr : b.stepWheels) {
             WheelCollider& w = *wr->w;
             wheelsim::Params p;
-            p.radius = std::max(w.radius, 1e-3);
+            p.radius = std::max(w.radius, 1e-3) * wr->scale;
             p.mass = w.mass;
             p.dampingRate = w.wheelDampingRate;
             p.motorTorque = w.motorTorque;
@@ -1074,7 +1177,7 @@ struct BulletPhysics::Impl {
             WheelHit hit;
             double compression = 0.0;
             if (wr->grounded) {
-                const double travel = std::max(w.suspensionDistance, 0.0);
+                const double travel = std::max(w.suspensionDistance, 0.0) * wr->scale;
                 compression = std::clamp(travel + p.radius - wr->travel, 0.0, travel);
                 const btVector3 n = wr->normal;
                 const btVector3 pointVel = v + av.cross(wr->point - com);
@@ -1179,14 +1282,12 @@ bool BulletPhysics::raycast(const Vec3& origin, const Vec3& dir, double maxDista
     const double len = glm::length(dir);
     if (!(maxDistance > 0.0) || !(len > 0.0)) return false;
     const Vec3 d = dir / len;
-    const btVector3 from = impl_->toWorld(origin);
-    const btVector3 to = impl_->toWorld(origin + d * maxDistance);
-    RayCallback cb(layerMask, nullptr);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.rec) return false;
-    hit.distance = maxDistance * cb.m_closestHitFraction;
+    RayCast cb(origin - impl_->origin, d, maxDistance, layerMask, nullptr, false);
+    impl_->cast(cb);
+    if (!cb.rec) return false;
+    hit.distance = cb.best;
     hit.point = origin + d * hit.distance;
-    hit.normal = glm::normalize(vec(cb.normal));
+    hit.normal = glm::normalize(cb.normal);
     hit.collider = cb.rec->c;
     return true;
 }

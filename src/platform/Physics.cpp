@@ -122,7 +122,8 @@ void WheelCollider::getWorldPose(Vec3& pos, Quat& rot) const {
     const Object& o = object();
     const Vec3 mount = o.transformPoint(center);
     const Vec3 down = -o.up();
-    pos = mount + down * std::max(0.0, suspensionDistance - compression_);
+    const double travel = suspensionDistance * std::abs(o.lossyScale().y);  // compression is in world metres
+    pos = mount + down * std::max(0.0, travel - compression_);
     rot = o.rotation() * glm::angleAxis(steerAngle * kDegToRad, kUp) * glm::angleAxis(spinAngle_ * kDegToRad, kRight);
 }
 

@@ -177,8 +177,10 @@ struct WheelHit {
 // its axes (normally the body's): the ray points down its up axis for
 // suspensionDistance + radius, the tyre rolls along its forward axis turned
 // by steerAngle. The ray ignores triggers and the body's own colliders and
-// hits the layers the wheel object's layer collides with. A wheel on a
-// hidden object, or on a kinematic or hidden body, does not simulate.
+// hits the layers the wheel object's layer collides with. Radius and travel
+// scale with the wheel object's height scale (a smaller car keeps its wheels
+// in proportion). A wheel on a hidden object, or on a kinematic or hidden
+// body, does not simulate.
 class WheelCollider : public Behaviour<WheelCollider> {
 public:
     double radius = 0.5;                 // m
@@ -204,7 +206,7 @@ public:
     // Pose of the visible wheel: suspension compression, steer and spin.
     void getWorldPose(Vec3& pos, Quat& rot) const;
     Rigidbody* attachedRigidbody() const;
-    // Suspension travel compressed so far: 0 = fully extended.
+    // Suspension travel compressed in the last step, metres: 0 = fully extended.
     double compression() const { return compression_; }
 
     void remapRefs(const RefRemap&) override { grounded_ = false; }

@@ -35,12 +35,14 @@ private:
     void note(const char* what, eng::Collider& o) { events.push_back(std::string(what) + " " + o.object().name()); }
 };
 
-class PhysicsTest : public ::testing::Test {
+// A scene of its own with the world attached; tests that compare several
+// runs make one each.
+class PhysicsScene {
 public:
     eng::Engine engine;
     eng::BulletPhysics* world = nullptr;
 
-    PhysicsTest() {
+    PhysicsScene() {
         auto w = std::make_unique<eng::BulletPhysics>();
         world = w.get();
         w->attach(engine.scene());
@@ -90,5 +92,7 @@ public:
         for (int i = 0; i < n; ++i) engine.frame(0.02);
     }
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsScene {};
 
 }  // namespace phys
