@@ -72,7 +72,8 @@ void Rigidbody::addRelativeTorque(const Vec3& localT, ForceMode mode) {
     addTorque(object().transformDirection(localT), mode);
 }
 Vec3 Rigidbody::worldCenterOfMass() const {
-    return object().transformPoint(useCustomCenterOfMass ? centerOfMass : Vec3(0.0));
+    if (backend_) return backend_->worldCenterOfMass();
+    return object().position() + object().rotation() * (useCustomCenterOfMass ? centerOfMass : Vec3(0.0));
 }
 Vec3 Rigidbody::pointVelocity(const Vec3& worldPoint) const {
     return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
@@ -99,13 +100,30 @@ double WheelFrictionCurve::evaluate(double slip) const {
     return slip < 0.0 ? -v : v;
 }
 
+double WheelFrictionCurve::slope(double slip) const {
+    const double s = std::abs(slip);
+    double k;
+    if (s <= extremumSlip && extremumSlip > 0.0) {
+        const double t = s / extremumSlip;
+        k = extremumValue * 1.5 * (1.0 - t * t) / extremumSlip;
+    } else if (s < asymptoteSlip && asymptoteSlip > extremumSlip) {
+        const double span = asymptoteSlip - extremumSlip;
+        const double t = (s - extremumSlip) / span;
+        k = (asymptoteValue - extremumValue) * 6.0 * t * (1.0 - t) / span;
+    } else {
+        k = 0.0;
+    }
+    return k * stiffness;
+}
+
 Rigidbody* WheelCollider::attachedRigidbody() const { return object().getInParent<Rigidbody>(); }
 
 void WheelCollider::getWorldPose(Vec3& pos, Quat& rot) const {
     const Object& o = object();
     const Vec3 mount = o.transformPoint(center);
     const Vec3 down = -o.up();
-    pos = mount + down * std::max(0.0, suspensionDistance - compression_);
+    const double travel = suspensionDistance * std::abs(o.lossyScale().y);  // compression is in world metres
+    pos = mount + down * std::max(0.0, travel - compression_);
     rot = o.rotation() * glm::angleAxis(steerAngle * kDegToRad, kUp) * glm::angleAxis(spinAngle_ * kDegToRad, kRight);
 }
 
