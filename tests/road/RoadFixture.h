@@ -2,6 +2,7 @@
 // The road's scene on a stand-in car: an object named "Player" that a test
 // puts where it wants. Trigger contacts are handed to the engine's contact
 // tracker as the physics world would report them.
+#include "platform/BulletPhysics.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "scene/BuildScene.h"
@@ -24,6 +25,11 @@ public:
     // runs before the scene starts (saved keys of an earlier launch).
     void build(bool emptyRoad = false) {
         engine.services().log.setQuiet(true);
+        if (withWorld) {
+            auto w = std::make_unique<eng::BulletPhysics>();
+            w->attach(engine.scene());
+            engine.services().setPhysics(std::move(w));
+        }
         player = &scene().create("Player");
         player->setTag("Player");
         player->setPosition({0.0, 0.2, 40.0});
@@ -79,6 +85,7 @@ public:
     eng::Engine engine;
     scene::BuiltScene built;
     std::function<void()> beforeBegin;  // scene changes a test makes before it starts
+    bool withWorld = false;             // the Bullet world instead of hand-made contacts
     eng::Object* player = nullptr;
     CarControl* car = nullptr;
 };
