@@ -236,7 +236,6 @@ const UiRenderer::Tex* UiRenderer::textTexture(const std::string& s, int px, boo
         t.w = img.width;
         t.h = img.height;
         t.baseline = img.baseline;
-        batchTex_ = 0;  // the binding changed under the batch
     }
     auto& slot = texts_[key] = t;
     return slot.id ? &slot : nullptr;
@@ -260,7 +259,6 @@ const UiRenderer::Tex* UiRenderer::iconTexture(const std::string& name, double s
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         t.w = t.h = size;
-        batchTex_ = 0;
     }
     auto& slot = icons_[key] = t;
     return slot.id ? &slot : nullptr;
@@ -299,13 +297,16 @@ void UiRenderer::drawText(const Text& t, const UiRect& r, double scale, float al
     int wrap = 0;
     const Tex* tex = textTexture(t.text, px, t.bold, 0);
     if (!tex) return;
-    // Too wide: wrap if the element has room for two lines, else shrink to fit.
-    for (int guard = 0; guard < 4 && tex && (tex->w > r.w + 1.0 || tex->h > r.h * 1.25 + 1.0); ++guard) {
+    // Too wide: wrap if the element has room for two lines, else shrink to
+    // fit. A single line may stand a little taller than its box (scripts
+    // with tall marks do); wrapped lines must fit in it.
+    auto tooBig = [&](const Tex* x) { return x->w > r.w + 1.0 || (wrap > 0 && x->h > r.h + 1.0); };
+    for (int guard = 0; guard < 4 && tex && tooBig(tex); ++guard) {
         const int line = text_.lineHeight(px, t.bold);
         if (wrap == 0 && tex->w > r.w && r.h >= 2.0 * line) {
             wrap = static_cast<int>(r.w);
         } else {
-            const double k = std::min(r.w / std::max(1, tex->w), (r.h * 1.25) / std::max(1, tex->h));
+            const double k = std::min(r.w / std::max(1, tex->w), wrap > 0 ? r.h / std::max(1, tex->h) : 1.0);
             const int smaller = std::max(6, static_cast<int>(std::floor(px * std::min(k, 0.95))));
             if (smaller >= px) break;
             px = smaller;
@@ -410,14 +411,16 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int w, int h, cons
         const Object& o = *e.object;
         const Look look = lookOf(o, input);
         UiRect r = e.screen;
-        float tint = look.tint;
+        const float tint = look.tint;
+        float alpha = look.alpha;
         if (look.held) {
-            // A held zone: its pictures light up and sink a little.
-            tint = 1.25f;
+            // A held zone: its pictures grow bolder and sink a little.
+            alpha = 1.8f;
             const double k = 0.94;
             r = UiRect{r.x + r.w * (1 - k) * 0.5, r.y + r.h * (1 - k) * 0.5, r.w * k, r.h * k};
         }
-        if (const auto* img = o.get<Image>(); img && img->enabled()) drawImage(*img, r, e.scale, tint, look.alpha);
+        if (const auto* img = o.get<Image>(); img && img->enabled())
+            drawImage(*img, r, e.scale, tint, std::min(alpha, 1.0f / std::max(0.01f, img->color.a)));
         if (const auto* s = o.get<Slider>(); s && s->enabled()) drawSlider(*s, r, e.scale, s->interactable ? look.alpha : 0.45f);
         if (const auto* d = o.get<Dropdown>(); d && d->enabled()) drawDropdown(*d, r, e.scale, d->interactable ? look.alpha : 0.45f);
         if (const auto* t = o.get<Text>(); t && t->enabled()) drawText(*t, r, e.scale, look.alpha, !hasPictureBehind(o));
