@@ -80,6 +80,8 @@ public:
         std::size_t moved = 0;         // static colliders and triggers moved in the last step
         std::size_t wheels = 0;        // wheels simulated in the last step
         std::size_t rebases = 0;       // origin moves so far
+        std::size_t pairs = 0;         // pairs the broadphase holds
+        std::size_t manifolds = 0;     // contact manifolds (pairs looked at closely)
     };
     Stats stats() const;
 

@@ -39,7 +39,7 @@ struct Meeting {
 
 class TriggerMeetingTest : public TriggerTest, public ::testing::WithParamInterface<Meeting> {};
 
-TEST_P(TriggerMeetingTest, BothSidesHearTheEnter) {
+TEST_P(TriggerMeetingTest, BothSidesHearEnterStayAndExit) {
     // a: a trigger standing far away; b: whatever the case builds.
     auto& a = box("A", Vec3(100, 0, 0), Vec3(2, 2, 2), true);
     auto& b = box("B", Vec3(0, 0, 0), Vec3(2, 2, 2));
@@ -49,10 +49,14 @@ TEST_P(TriggerMeetingTest, BothSidesHearTheEnter) {
     step();
     ASSERT_TRUE(la.events.empty());
     GetParam().arrange(*this, a, b);
-    step(2);
-    EXPECT_TRUE(la.saw("enter B")) << GetParam().what;
-    EXPECT_TRUE(lb.saw("enter A")) << GetParam().what;
-    EXPECT_TRUE(la.saw("stay B")) << GetParam().what;
+    step(10);
+    EXPECT_EQ(la.count("enter B"), 1) << GetParam().what;
+    EXPECT_EQ(lb.count("enter A"), 1) << GetParam().what;
+    EXPECT_EQ(la.count("stay B"), 9) << GetParam().what << ": standing still, they go on touching";
+    a.setPosition(Vec3(200, 0, 0));
+    step();
+    EXPECT_EQ(la.count("exit B"), 1) << GetParam().what;
+    EXPECT_EQ(lb.count("exit A"), 1) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
