@@ -456,6 +456,7 @@ struct BulletPhysics::Impl {
     bool gravitySet = false;
     bool resolveAll = false;
     bool moveAll = false;
+    bool unsorted = false;
     Stats stats;
     // What touching pairs of two unmoved static colliders or triggers
     // reported: they are not looked at again until one of them moves, and
@@ -511,6 +512,7 @@ struct BulletPhysics::Impl {
             r->slot = colliders.size();
             col->backendData = r.get();
             colliders.push_back(std::move(r));
+            unsorted = true;
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
             if (rb->backend()) return;
             auto b = std::make_unique<BodyRec>();
@@ -520,6 +522,7 @@ struct BulletPhysics::Impl {
             rb->setBackend(b.get());
             bodies.push_back(std::move(b));
             resolveAll = true;
+            unsorted = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
             for (auto& wr : wheels)
                 if (wr->w == w) return;
@@ -527,6 +530,7 @@ struct BulletPhysics::Impl {
             wr->w = w;
             wr->slot = wheels.size();
             wheels.push_back(std::move(wr));
+            unsorted = true;
         }
     }
 
@@ -564,6 +568,30 @@ struct BulletPhysics::Impl {
                     break;
                 }
         }
+    }
+
+    // Components arrive in whatever order the scene announces them (copies
+    // of a template in no fixed order); the world works in scene order so
+    // that a run repeats exactly.
+    static std::pair<std::uint64_t, std::size_t> sceneOrder(const Component& c) {
+        const auto& comps = c.object().components();
+        std::size_t i = 0;
+        while (i < comps.size() && comps[i].get() != &c) ++i;
+        return {c.object().id(), i};
+    }
+    template <class T, class F>
+    static void sortBySceneOrder(std::vector<std::unique_ptr<T>>& v, F component) {
+        std::stable_sort(v.begin(), v.end(), [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+            return sceneOrder(*component(*a)) < sceneOrder(*component(*b));
+        });
+        for (std::size_t i = 0; i < v.size(); ++i) v[i]->slot = i;
+    }
+    void sortRecords() {
+        if (!unsorted) return;
+        unsorted = false;
+        sortBySceneOrder(colliders, [](const ColliderRec& r) { return r.c; });
+        sortBySceneOrder(bodies, [](const BodyRec& b) { return b.rb; });
+        sortBySceneOrder(wheels, [](const WheelRec& w) { return w.w; });
     }
 
     void adopt(Scene& s) {
@@ -1281,6 +1309,7 @@ struct BulletPhysics::Impl {
         ++step;
         dispatcher.step = step;
         stats.moved = 0;
+        sortRecords();
         syncLayers();
         syncGravity();
         maybeRebase();

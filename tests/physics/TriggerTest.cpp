@@ -176,3 +176,56 @@ TEST_F(TriggerTest, OnlyMovedObjectsAreUpdated) {
 
 }  // namespace
 }  // namespace phys
+
+namespace phys {
+namespace {
+
+// Copies of a template are announced to the world in no fixed order; the
+// callbacks must still come in the same order in every run.
+TEST(TriggerOrderTest, CopiesOfATemplateReportInTheSameOrderEveryRun) {
+    // Every run keeps its scene, so the next one's objects lie elsewhere in
+    // memory, as they would in another launch.
+    std::vector<std::unique_ptr<PhysicsScene>> kept;
+    std::vector<std::unique_ptr<char[]>> padding;
+    auto run = [&] {
+        padding.push_back(std::make_unique<char[]>(kept.size() * 4096 + 136));
+        kept.push_back(std::make_unique<PhysicsScene>());
+        PhysicsScene& s = *kept.back();
+        std::vector<std::string> log;
+        class Logger : public eng::Behaviour<Logger> {
+        public:
+            std::vector<std::string>* log = nullptr;
+            void onTriggerEnter(eng::Collider& o) override { log->push_back(object().name() + ">" + o.object().name()); }
+        };
+        auto& tmpl = s.scene().createTemplate("Pooled");
+        for (int k = 0; k < 4; ++k) {
+            auto& zone = s.scene().createTemplate("Zone", &tmpl);
+            zone.setLocalPosition(Vec3(k * 0.5, 0, 0));
+            auto& c = zone.add<eng::BoxCollider>();
+            c.size = Vec3(4, 2, 8);
+            c.isTrigger = true;
+            zone.add<Logger>();
+        }
+        std::vector<eng::Object*> copies;
+        for (int i = 0; i < 30; ++i) {
+            auto& o = s.scene().instantiate(tmpl, Vec3(0, 0, 1000 + i * 100));
+            o.setName("Pooled" + std::to_string(i));
+            for (std::size_t k = 0; k < o.childCount(); ++k) {
+                o.child(k)->setName("Zone" + std::to_string(i) + "." + std::to_string(k));
+                o.child(k)->get<Logger>()->log = &log;
+            }
+            copies.push_back(&o);
+        }
+        s.begin();
+        s.step();
+        for (int i = 0; i < 30; ++i) copies[static_cast<std::size_t>(i)]->setPosition(Vec3((i % 3) * 2.0, 0, i * 1.5));
+        s.step(2);
+        return log;
+    };
+    const auto first = run();
+    EXPECT_GT(first.size(), 30u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace phys
