@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "platform/BulletPhysics.h"
 #include "platform/KeyValueStore.h"
 #include "platform/OpenAlAudio.h"
 
@@ -16,6 +17,10 @@ bool Game::setUp(const Options& o, std::string& error) {
     eng::Services& s = engine_->services();
     s.log.setQuiet(o.quiet);
     s.headless = o.headless;
+    // The physics world watches the scene from its first object on.
+    auto physics = std::make_unique<eng::BulletPhysics>();
+    physics->attach(engine_->scene());
+    s.setPhysics(std::move(physics));
 
     seed_ = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
     s.random.reseed(seed_);
