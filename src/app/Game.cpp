@@ -2,6 +2,7 @@
 
 #include "platform/BulletPhysics.h"
 #include "platform/KeyValueStore.h"
+#include "platform/OpenAlAudio.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,6 +36,9 @@ bool Game::setUp(const Options& o, std::string& error) {
         s.clock.useMachineClock();
 
     if (!o.scriptFile.empty() && !script_.load(o.scriptFile, error)) return false;
+
+    // Before the scene is built, so builders can ask it to preload their clips.
+    if (!o.headless) engine_->setAudioBackend(eng::openAudioDevice(engine_->scene(), s.log));
 
     scene::SceneOptions so;
     so.headless = o.headless;

@@ -14,7 +14,10 @@
 
 namespace eng {
 
+namespace bulletdetail {
 struct BodyRec;
+}
+using bulletdetail::BodyRec;
 
 namespace {
 
@@ -112,6 +115,8 @@ struct WheelRec {
 };
 
 }  // namespace
+
+namespace bulletdetail {
 
 struct BodyRec : Proxy, RigidbodyBackend {
     BulletPhysics::Impl* world = nullptr;
@@ -217,6 +222,8 @@ struct BodyRec : Proxy, RigidbodyBackend {
         body->updateInertiaTensor();
     }
 };
+
+}  // namespace bulletdetail
 
 namespace {
 
@@ -337,15 +344,17 @@ struct RayCast : btBroadphaseRayCallback {
     }
 };
 
-}  // namespace
+// A pair the near callback looked at in this step.
+struct Processed {
+    btCollisionAlgorithm* algorithm;
+    Proxy* a;
+    Proxy* b;
+};
 
-namespace {
-
-// Skips pairs of two unmoved static colliders or triggers: what they found
-// the last time still holds, and hundreds of pooled objects stand still.
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::uint64_t step = 0;
+    std::vector<Processed> processed;  // the pairs looked at in this step
     // Bullet would skip pairs of two resting objects; which pairs count is
     // ours to say (a static trigger meets a static collider).
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -356,6 +365,8 @@ struct Dispatcher : btCollisionDispatcher {
     }
 };
 
+// Skips pairs of two unmoved static colliders or triggers: what they found
+// the last time still holds, and hundreds of pooled objects stand still.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -371,6 +382,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     if (!pair.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    static_cast<Dispatcher&>(d).processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -448,7 +460,18 @@ struct BulletPhysics::Impl {
     bool gravitySet = false;
     bool resolveAll = false;
     bool moveAll = false;
+    bool unsorted = false;
     Stats stats;
+    // What touching pairs of two unmoved static colliders or triggers
+    // reported: they are not looked at again until one of them moves, and
+    // reading hundreds of untouched contact manifolds each step is slow.
+    struct StaticPair {
+        Proxy* a;
+        Proxy* b;
+        PairReport report;
+    };
+    std::vector<StaticPair> staticPairs;
+    btManifoldArray manifoldScratch;
 
     explicit Impl(BulletPhysics& s) : self(s) {
         matrix.fill(~0u);
@@ -493,6 +516,7 @@ struct BulletPhysics::Impl {
             r->slot = colliders.size();
             col->backendData = r.get();
             colliders.push_back(std::move(r));
+            unsorted = true;
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
             if (rb->backend()) return;
             auto b = std::make_unique<BodyRec>();
@@ -502,6 +526,7 @@ struct BulletPhysics::Impl {
             rb->setBackend(b.get());
             bodies.push_back(std::move(b));
             resolveAll = true;
+            unsorted = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
             for (auto& wr : wheels)
                 if (wr->w == w) return;
@@ -509,14 +534,16 @@ struct BulletPhysics::Impl {
             wr->w = w;
             wr->slot = wheels.size();
             wheels.push_back(std::move(wr));
+            unsorted = true;
         }
     }
 
     template <class T>
-    static void eraseSlot(std::vector<std::unique_ptr<T>>& v, std::size_t slot) {
+    void eraseSlot(std::vector<std::unique_ptr<T>>& v, std::size_t slot) {
         if (slot + 1 != v.size()) {
             std::swap(v[slot], v.back());
             v[slot]->slot = slot;
+            unsorted = true;
         }
         v.pop_back();
     }
@@ -525,9 +552,7 @@ struct BulletPhysics::Impl {
         if (auto* col = dynamic_cast<Collider*>(&c)) {
             auto* r = static_cast<ColliderRec*>(col->backendData);
             if (!r || r->c != col) return;
-            takeOut(*r);
-            // The body's compound still points at this shape: leave the world
-            // until the body is rebuilt at the next step.
+            takeOut(*r);  // a body it belonged to leaves the world until rebuilt
             col->backendData = nullptr;
             eraseSlot(colliders, r->slot);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
@@ -548,6 +573,30 @@ struct BulletPhysics::Impl {
         }
     }
 
+    // Components arrive in whatever order the scene announces them (copies
+    // of a template in no fixed order); the world works in scene order so
+    // that a run repeats exactly.
+    static std::pair<std::uint64_t, std::size_t> sceneOrder(const Component& c) {
+        const auto& comps = c.object().components();
+        std::size_t i = 0;
+        while (i < comps.size() && comps[i].get() != &c) ++i;
+        return {c.object().id(), i};
+    }
+    template <class T, class F>
+    static void sortBySceneOrder(std::vector<std::unique_ptr<T>>& v, F component) {
+        std::stable_sort(v.begin(), v.end(), [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+            return sceneOrder(*component(*a)) < sceneOrder(*component(*b));
+        });
+        for (std::size_t i = 0; i < v.size(); ++i) v[i]->slot = i;
+    }
+    void sortRecords() {
+        if (!unsorted) return;
+        unsorted = false;
+        sortBySceneOrder(colliders, [](const ColliderRec& r) { return r.c; });
+        sortBySceneOrder(bodies, [](const BodyRec& b) { return b.rb; });
+        sortBySceneOrder(wheels, [](const WheelRec& w) { return w.w; });
+    }
+
     void adopt(Scene& s) {
         for (Component* c : s.allComponents())
             if (c) add(*c);
@@ -561,8 +610,15 @@ struct BulletPhysics::Impl {
         b.inWorld = false;
     }
 
+    void forgetStaticPairs(const Proxy* p) {
+        staticPairs.erase(std::remove_if(staticPairs.begin(), staticPairs.end(),
+                                         [&](const StaticPair& e) { return e.a == p || e.b == p; }),
+                          staticPairs.end());
+    }
+
     void takeOut(ColliderRec& r) {
         if (r.place == ColliderRec::Place::Own) {
+            forgetStaticPairs(&r);
             world.removeCollisionObject(r.object.get());
         } else if (r.place == ColliderRec::Place::Member && r.body) {
             BodyRec& b = *r.body;
@@ -678,6 +734,7 @@ struct BulletPhysics::Impl {
             if (!(r->layerBits & changed)) continue;
             r->collideMask = maskOf(r->layerBits);
             if (r->place == ColliderRec::Place::Own) {
+                forgetStaticPairs(r.get());
                 world.removeCollisionObject(r->object.get());
                 world.addCollisionObject(r->object.get(), group(*r), mask(*r));
                 r->movedStep = step;
@@ -988,51 +1045,73 @@ struct BulletPhysics::Impl {
     }
 
     void collectPairs(std::vector<PairReport>& out) {
-        const int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const int np = m->getNumContacts();
-            if (np == 0) continue;
-            Proxy* a = proxyOf(m->getBody0());
-            Proxy* b = proxyOf(m->getBody1());
-            if (!a || !b) continue;
-            const bool trigger = a->kind == Kind::Trigger || b->kind == Kind::Trigger;
-            const double limit = trigger ? 0.0 : kContactOffset;
-            // The deepest point of each collider pair in this manifold.
-            struct Best {
-                ColliderRec* ca;
-                ColliderRec* cb;
-                int point;
-            };
-            Best best[4];
-            int nb = 0;
-            for (int j = 0; j < np; ++j) {
-                const btManifoldPoint& pt = m->getContactPoint(j);
-                if (pt.getDistance() > limit) continue;
-                ColliderRec* ca = colliderAt(a, pt.m_index0);
-                ColliderRec* cb = colliderAt(b, pt.m_index1);
-                if (!ca || !cb || ca == cb) continue;
-                int k = 0;
-                while (k < nb && !(best[k].ca == ca && best[k].cb == cb)) ++k;
-                if (k == nb) {
-                    if (nb == 4) continue;
-                    best[nb++] = {ca, cb, j};
-                } else if (pt.getDistance() < m->getContactPoint(best[k].point).getDistance()) {
-                    best[k].point = j;
-                }
+        // Static pairs that nothing moved still touch as they did.
+        std::size_t kept = 0;
+        for (StaticPair& e : staticPairs) {
+            if (e.a->movedStep == step || e.b->movedStep == step) continue;
+            out.push_back(e.report);
+            staticPairs[kept++] = e;
+        }
+        staticPairs.resize(kept);
+        // Everything looked at in this step.
+        for (const Processed& p : dispatcher.processed) {
+            if (!p.a || !p.b) continue;
+            manifoldScratch.resize(0);
+            p.algorithm->getAllContactManifolds(manifoldScratch);
+            const bool cacheable = p.a->kind != Kind::Body && p.b->kind != Kind::Body;
+            for (int i = 0; i < manifoldScratch.size(); ++i) {
+                const std::size_t before = out.size();
+                report(*manifoldScratch[i], out);
+                if (cacheable)
+                    for (std::size_t k = before; k < out.size(); ++k) staticPairs.push_back({p.a, p.b, out[k]});
             }
-            for (int k = 0; k < nb; ++k) {
-                const btManifoldPoint& pt = m->getContactPoint(best[k].point);
-                PairReport r;
-                r.a = best[k].ca->c;
-                r.b = best[k].cb->c;
-                r.trigger = trigger;
-                r.point = toScene(pt.getPositionWorldOnB());
-                r.normal = vec(pt.m_normalWorldOnB);
-                r.relativeVelocity =
-                    pointVelocity(a, pt.getPositionWorldOnA()) - pointVelocity(b, pt.getPositionWorldOnB());
-                out.push_back(r);
+        }
+    }
+
+    // The touching collider pairs of one manifold, each at its deepest point.
+    void report(const btPersistentManifold& m, std::vector<PairReport>& out) const {
+        const int np = m.getNumContacts();
+        if (np == 0) return;
+        Proxy* a = proxyOf(m.getBody0());
+        Proxy* b = proxyOf(m.getBody1());
+        if (!a || !b) return;
+        const bool trigger = a->kind == Kind::Trigger || b->kind == Kind::Trigger;
+        const double limit = trigger ? 0.0 : kContactOffset;
+        struct Best {
+            ColliderRec* ca;
+            ColliderRec* cb;
+            int point;
+        };
+        Best best[4];
+        int nb = 0;
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m.getContactPoint(j);
+            if (pt.getDistance() > limit) continue;
+            ColliderRec* ca = colliderAt(a, pt.m_index0);
+            ColliderRec* cb = colliderAt(b, pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            int k = 0;
+            while (k < nb && !(best[k].ca == ca && best[k].cb == cb)) ++k;
+            if (k == nb) {
+                if (nb == 4) continue;
+                best[nb++] = {ca, cb, j};
+            } else if (pt.getDistance() < m.getContactPoint(best[k].point).getDistance()) {
+                best[k].point = j;
             }
+        }
+        for (int k = 0; k < nb; ++k) {
+            const btManifoldPoint& pt = m.getContactPoint(best[k].point);
+            PairReport r;
+            r.a = best[k].ca->c;
+            r.b = best[k].cb->c;
+            r.trigger = trigger;
+            r.bodiesKnown = true;
+            r.bodyA = best[k].ca->body ? best[k].ca->body->rb : nullptr;
+            r.bodyB = best[k].cb->body ? best[k].cb->body->rb : nullptr;
+            r.point = toScene(pt.getPositionWorldOnB());
+            r.normal = vec(pt.m_normalWorldOnB);
+            r.relativeVelocity = pointVelocity(a, pt.getPositionWorldOnA()) - pointVelocity(b, pt.getPositionWorldOnB());
+            out.push_back(r);
         }
     }
 
@@ -1233,6 +1312,7 @@ struct BulletPhysics::Impl {
         ++step;
         dispatcher.step = step;
         stats.moved = 0;
+        sortRecords();
         syncLayers();
         syncGravity();
         maybeRebase();
@@ -1250,12 +1330,16 @@ struct BulletPhysics::Impl {
             b->preAng = b->body->getAngularVelocity();
             b->preCom = b->body->getCenterOfMassPosition();
         }
+        dispatcher.processed.clear();
         world.stepSimulation(btScalar(dt), 0, btScalar(dt));
+        stats.pairs = static_cast<std::size_t>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+        stats.manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
         writeBack();
         collectPairs(touching);
     }
 };
 
+namespace bulletdetail {
 btVector3 BodyRec::toWorld(const Vec3& p) const { return world->toWorld(p); }
 // A freeze must hold against pushes made right after it, before the next step.
 void BodyRec::settingsChanged() {
@@ -1263,6 +1347,7 @@ void BodyRec::settingsChanged() {
     world->applyConstraints(*this, false);
 }
 Vec3 BodyRec::worldCenterOfMass() const { return world->toScene(body->getCenterOfMassPosition()); }
+}  // namespace bulletdetail
 
 // ----------------------------------------------------------------------------
 

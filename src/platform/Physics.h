@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -257,6 +258,11 @@ struct PairReport {
     Vec3 point{0.0};
     Vec3 normal{0.0};  // from b towards a
     Vec3 relativeVelocity{0.0};  // a's velocity minus b's
+    // The bodies the two move with, when the world knows them (it saves the
+    // tracker a search up the hierarchy for every pair in every step).
+    bool bodiesKnown = false;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
 };
 
 class PhysicsWorld {
@@ -298,7 +304,8 @@ class ContactTracker {
 public:
     void dispatch(Scene& scene, const std::vector<PairReport>& touching);
     void forget(const Collider& c);  // the collider is going away
-    std::size_t activePairs() const { return previous_.size(); }
+    std::size_t activePairs() const { return active_; }
+    enum class Phase { Enter, Stay, Exit };
 
 private:
     struct Key {
@@ -311,11 +318,22 @@ private:
             return std::hash<const void*>{}(k.a) * 31u ^ std::hash<const void*>{}(k.b);
         }
     };
-    struct State {
+    struct Slot {
+        Key key{nullptr, nullptr};
         PairReport report;
-        std::uint64_t seen;
+        std::uint64_t seen = 0;
+        bool used = false;
     };
-    std::vector<std::pair<Key, State>> previous_;  // ordered: dispatch order is stable
+    void release(std::size_t slot);
+
+    // Pairs live in slots that keep their place, so that hundreds of pairs
+    // staying every step cost no reshuffling; exits go in slot order.
+    std::vector<Slot> slots_;
+    std::vector<std::size_t> free_;
+    std::unordered_map<Key, std::size_t, KeyHash> index_;
+    std::size_t active_ = 0;
+    std::vector<std::pair<const PairReport*, Phase>> calls_;
+    std::vector<PairReport> exits_;
     std::uint64_t stepNo_ = 0;
 };
 

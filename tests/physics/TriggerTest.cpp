@@ -39,7 +39,7 @@ struct Meeting {
 
 class TriggerMeetingTest : public TriggerTest, public ::testing::WithParamInterface<Meeting> {};
 
-TEST_P(TriggerMeetingTest, BothSidesHearTheEnter) {
+TEST_P(TriggerMeetingTest, BothSidesHearEnterStayAndExit) {
     // a: a trigger standing far away; b: whatever the case builds.
     auto& a = box("A", Vec3(100, 0, 0), Vec3(2, 2, 2), true);
     auto& b = box("B", Vec3(0, 0, 0), Vec3(2, 2, 2));
@@ -49,10 +49,14 @@ TEST_P(TriggerMeetingTest, BothSidesHearTheEnter) {
     step();
     ASSERT_TRUE(la.events.empty());
     GetParam().arrange(*this, a, b);
-    step(2);
-    EXPECT_TRUE(la.saw("enter B")) << GetParam().what;
-    EXPECT_TRUE(lb.saw("enter A")) << GetParam().what;
-    EXPECT_TRUE(la.saw("stay B")) << GetParam().what;
+    step(10);
+    EXPECT_EQ(la.count("enter B"), 1) << GetParam().what;
+    EXPECT_EQ(lb.count("enter A"), 1) << GetParam().what;
+    EXPECT_EQ(la.count("stay B"), 9) << GetParam().what << ": standing still, they go on touching";
+    a.setPosition(Vec3(200, 0, 0));
+    step();
+    EXPECT_EQ(la.count("exit B"), 1) << GetParam().what;
+    EXPECT_EQ(lb.count("exit A"), 1) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,6 +172,59 @@ TEST_F(TriggerTest, OnlyMovedObjectsAreUpdated) {
     pool[9]->setPosition(Vec3(6, 50, 0));
     step();
     EXPECT_EQ(world->stats().moved, 3u);
+}
+
+}  // namespace
+}  // namespace phys
+
+namespace phys {
+namespace {
+
+// Copies of a template are announced to the world in no fixed order; the
+// callbacks must still come in the same order in every run.
+TEST(TriggerOrderTest, CopiesOfATemplateReportInTheSameOrderEveryRun) {
+    // Every run keeps its scene, so the next one's objects lie elsewhere in
+    // memory, as they would in another launch.
+    std::vector<std::unique_ptr<PhysicsScene>> kept;
+    std::vector<std::unique_ptr<char[]>> padding;
+    auto run = [&] {
+        padding.push_back(std::make_unique<char[]>(kept.size() * 4096 + 136));
+        kept.push_back(std::make_unique<PhysicsScene>());
+        PhysicsScene& s = *kept.back();
+        std::vector<std::string> log;
+        class Logger : public eng::Behaviour<Logger> {
+        public:
+            std::vector<std::string>* log = nullptr;
+            void onTriggerEnter(eng::Collider& o) override { log->push_back(object().name() + ">" + o.object().name()); }
+        };
+        auto& tmpl = s.scene().createTemplate("Pooled");
+        for (int k = 0; k < 4; ++k) {
+            auto& zone = s.scene().createTemplate("Zone", &tmpl);
+            zone.setLocalPosition(Vec3(k * 0.5, 0, 0));
+            auto& c = zone.add<eng::BoxCollider>();
+            c.size = Vec3(4, 2, 8);
+            c.isTrigger = true;
+            zone.add<Logger>();
+        }
+        std::vector<eng::Object*> copies;
+        for (int i = 0; i < 30; ++i) {
+            auto& o = s.scene().instantiate(tmpl, Vec3(0, 0, 1000 + i * 100));
+            o.setName("Pooled" + std::to_string(i));
+            for (std::size_t k = 0; k < o.childCount(); ++k) {
+                o.child(k)->setName("Zone" + std::to_string(i) + "." + std::to_string(k));
+                o.child(k)->get<Logger>()->log = &log;
+            }
+            copies.push_back(&o);
+        }
+        s.begin();
+        s.step();
+        for (int i = 0; i < 30; ++i) copies[static_cast<std::size_t>(i)]->setPosition(Vec3((i % 3) * 2.0, 0, i * 1.5));
+        s.step(2);
+        return log;
+    };
+    const auto first = run();
+    EXPECT_GT(first.size(), 30u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(run(), first);
 }
 
 }  // namespace
