@@ -1,8 +1,11 @@
 #include "app/Game.h"
 
+#include "app/Screenshot.h"
+#include "app/WindowedLoop.h"
 #include "platform/BulletPhysics.h"
 #include "platform/KeyValueStore.h"
 #include "platform/OpenAlAudio.h"
+#include "scene/LookPreview.h"
 
 #include <chrono>
 #include <cmath>
@@ -25,8 +28,18 @@ bool Game::setUp(const Options& o, std::string& error) {
     seed_ = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
     s.random.reseed(seed_);
 
-    const std::string dir = o.dataDir.empty() ? eng::KeyValueStore::defaultDirectory() : o.dataDir;
-    s.setStore(eng::KeyValueStore::open(dir + "/progress.db", s.log));
+    const bool screenshot = !o.screenshot.empty();
+    if (screenshot && o.dataDir.empty()) {
+        // A screenshot shows a fresh store and leaves the player's own progress alone.
+        s.setStore(eng::KeyValueStore::openInMemory(s.log));
+    } else {
+        const std::string dir = o.dataDir.empty() ? eng::KeyValueStore::defaultDirectory() : o.dataDir;
+        s.setStore(eng::KeyValueStore::open(dir + "/progress.db", s.log));
+    }
+    if (screenshot) {
+        if (o.map) s.store().setInt("SaveMap", *o.map);
+        if (o.car) s.store().setInt("SaveCar", *o.car);
+    }
 
     if (o.clock)
         s.clock.startAt(s.time, *o.clock);
@@ -44,7 +57,15 @@ bool Game::setUp(const Options& o, std::string& error) {
     so.headless = o.headless;
     so.emptyRoad = o.emptyRoad;
     reportEvery_ = o.reportEvery ? *o.reportEvery : 0.0;
-    scene::buildScene(*engine_, so, built_);
+    if (o.lookPreview) {
+        scene::LookPreviewOptions lp;
+        lp.map = shownMap(s.store());
+        lp.car = s.store().exists("SaveCar") ? s.store().getInt("SaveCar") : 1;
+        lp.seed = seed_;
+        scene::buildLookPreview(*engine_, lp);
+    } else {
+        scene::buildScene(*engine_, so, built_);
+    }
     if (!script_.checkObjects(*engine_, error)) return false;
     engine_->begin();
     return true;
@@ -88,13 +109,19 @@ int Game::run(const Options& o) {
         std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
         return 2;
     }
+    if (!o.screenshot.empty()) return runScreenshot(*this, o);
     if (o.headless) {
         const std::string json = runHeadless(*this, *o.seconds, &std::cout);
         std::cout << json << std::endl;
         return 0;
     }
-    std::fprintf(stderr, "tarmac-run: this build has no window yet; run with --headless --seconds N\n");
-    return 2;
+    WindowedLoop loop;
+    if (!loop.open(*this, o, error)) {
+        std::fprintf(stderr, "tarmac-run: %s (run with --headless --seconds N to play without a window)\n", error.c_str());
+        return 1;
+    }
+    installWindowedDevices(*this, loop);
+    return loop.run();
 }
 
 }  // namespace app

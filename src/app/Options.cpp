@@ -48,6 +48,17 @@ std::string usage() {
            "  --autopilot           a driver steers the car as a player would (through the steering\n"
            "                        buttons' value), and restarts the run after a crash\n"
            "  --report-every N      headless: also print the JSON line every N seconds of game time\n"
+           "  --size WxH            window size in points (default 1280x720); screenshot size in pixels\n"
+           "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --no-vsync            do not wait for the display\n"
+           "  --max-fps N           cap the frame rate (0: no cap; default: the display's rate, else 60)\n"
+           "  --look-preview        show the look's preview scene (all cars, traffic, pickups) instead\n"
+           "                        of the game\n"
+           "  --screenshot FILE     render the frame at game time --at T to a PNG file and quit; the\n"
+           "                        saved progress is a fresh one in memory unless --data-dir is given\n"
+           "  --at T                game seconds to run before the screenshot\n"
+           "  --map N, --car N      map and car (1..10) the screenshot shows\n"
+           "  --msaa N              samples per pixel of the screenshot (default 4, 1: none)\n"
            "  --help                this text\n";
 }
 
@@ -113,12 +124,73 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (a == "--script") {
             if (!value(out.scriptFile)) return false;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            out.vsync = false;
+        } else if (a == "--look-preview") {
+            out.lookPreview = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            std::uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) || !parseUnsigned(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192) {
+                error = "--size wants WIDTHxHEIGHT between 16 and 8192, not \"" + v + "\"";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+        } else if (a == "--max-fps" || a == "--msaa" || a == "--map" || a == "--car") {
+            std::uint64_t n = 0;
+            if (!value(v)) return false;
+            const bool numbered = a == "--map" || a == "--car";
+            const std::uint64_t lo = numbered ? 1 : (a == "--msaa" ? 1 : 0), hi = numbered ? 10 : (a == "--msaa" ? 16 : 1000);
+            if (!parseUnsigned(v, n) || n < lo || n > hi) {
+                error = a + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + v +
+                        "\"";
+                return false;
+            }
+            if (a == "--max-fps") out.maxFps = static_cast<int>(n);
+            if (a == "--msaa") out.msaa = static_cast<int>(n);
+            if (a == "--map") out.map = static_cast<int>(n);
+            if (a == "--car") out.car = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+            if (out.screenshot.empty()) {
+                error = "--screenshot wants a file name";
+                return false;
+            }
+        } else if (a == "--at") {
+            double t = 0.0;
+            if (!value(v)) return false;
+            if (!parseSeconds(v, t)) {
+                error = "--at wants a number of seconds >= 0, not \"" + v + "\"";
+                return false;
+            }
+            out.at = t;
         } else {
             error = "unknown flag \"" + a + "\"";
             return false;
         }
     }
-    if (out.headless && !out.seconds && !out.help) {
+    if (out.help) return true;
+    if (!out.screenshot.empty()) {
+        if (!out.at) {
+            error = "--screenshot needs --at T";
+            return false;
+        }
+        if (out.headless) {
+            error = "--screenshot draws a frame and cannot run --headless";
+            return false;
+        }
+        return true;
+    }
+    if (out.at || out.map || out.car) {
+        error = std::string(out.at ? "--at" : out.map ? "--map" : "--car") + " is for screenshots: add --screenshot FILE";
+        return false;
+    }
+    if (out.headless && !out.seconds) {
         error = "--headless needs --seconds N";
         return false;
     }

@@ -20,6 +20,19 @@ struct Options {
     bool emptyRoad = false;              // the bare road and the car, nothing on it
     bool autopilot = false;              // a driver steers through the buttons' steering value
     std::optional<double> reportEvery;   // headless: also print a JSON line every N game seconds
+
+    // The window.
+    int width = 1280, height = 720;      // --size WxH: window points, or screenshot pixels
+    bool fullscreen = false;
+    bool vsync = true;
+    std::optional<int> maxFps;           // frame cap; 0: none; default: the display's rate, else 60
+    bool lookPreview = false;            // the look's own preview scene instead of the game
+
+    // Screenshots: render the frame at game time `at` to a PNG and quit.
+    std::string screenshot;
+    std::optional<double> at;
+    std::optional<int> map, car;         // what a fresh store shows (screenshots only)
+    int msaa = 4;                        // samples per pixel of a screenshot
 };
 
 // Parses argv; on a bad flag returns false with a message naming it.

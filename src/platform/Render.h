@@ -108,7 +108,9 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
     std::uint64_t playGeneration() const { return playGen_; }
-    void awake() override {
+    // Plays each time its object is shown, not only the first time: pick-up
+    // effects are shown and hidden again and again and must replay.
+    void onEnable() override {
         if (playOnAwake) play();
     }
 

@@ -1,0 +1,100 @@
+// Frames per second of the renderer with a full road, beside the rate of an
+// empty frame (clear and swap) in the same window: on a software GL under
+// Xvfb the swap alone sets a ceiling, and the road should stay close to it.
+// Needs a display: run through bench/render_fps.sh (Xvfb, llvmpipe with two
+// threads), or it skips.
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/Window.h"
+#include "scene/Look.h"
+#include "scene/LookPreview.h"
+
+#include <benchmark/benchmark.h>
+#include <glad/gl.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// One window for every benchmark: opening a GL context per run would
+// measure the driver's start-up instead.
+eng::Window* sharedWindow(std::string& error) {
+    static std::unique_ptr<eng::Window> w;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        eng::WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.vsync = false;
+        o.resizable = false;
+        w = eng::Window::open(o, failure);
+    }
+    error = failure;
+    return w.get();
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    std::string error;
+    eng::Window* w = sharedWindow(error);
+    if (!w) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        w->swap();
+    }
+    glFinish();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The look preview driving at 100 km/h on map N: the engine's frame, the
+// particles, the draw and the swap, as the windowed loop does them.
+void BM_FullRoadFrame(benchmark::State& state) {
+    std::string error;
+    eng::Window* w = sharedWindow(error);
+    if (!w) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    const int map = static_cast<int>(state.range(0));
+    eng::Engine engine;
+    scene::LookPreviewOptions po;
+    po.map = map;
+    po.car = map;
+    scene::buildLookPreview(engine, po);
+    engine.begin();
+    auto renderer = eng::Renderer::create(engine.scene(), error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer->setEnvironment(scene::look::renderEnvironment(map));
+    for (int i = 0; i < 30; ++i) {  // meshes uploaded, particles under way
+        engine.frame(1.0 / 60.0);
+        renderer->update();
+        renderer->render(kWidth, kHeight);
+        w->swap();
+    }
+    for (auto _ : state) {
+        engine.frame(1.0 / 60.0);
+        renderer->update();
+        renderer->render(kWidth, kHeight);
+        w->swap();
+    }
+    glFinish();
+    const eng::RenderStats& st = renderer->stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = st.drawCalls;
+    state.counters["tris"] = static_cast<double>(st.triangles);
+}
+BENCHMARK(BM_FullRoadFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Frames per second of the renderer at 1280x720 with the full road, beside the
+# empty clear-and-swap frame, in software GL (llvmpipe with two threads, as
+# on a two-core machine) under Xvfb. Usage: bench/render_fps.sh [build dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+exec xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$build/bench/tarmac-bench" --benchmark_filter='BM_EmptyFrame|BM_FullRoadFrame' --benchmark_counters_tabular=true

@@ -1,0 +1,103 @@
+#include "app/WindowedLoop.h"
+
+#include "app/Game.h"
+#include "platform/KeyValueStore.h"
+#include "scene/Look.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace app {
+
+int shownMap(const eng::KeyValueStore& store) {
+    if (!store.exists("SaveMap")) return 1;
+    const int m = store.getInt("SaveMap");
+    return (m >= 1 && m <= scene::look::kMaps) ? m : 1;
+}
+
+bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
+    game_ = &game;
+    eng::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.vsync = o.vsync;
+    window_ = eng::Window::open(wo, error);
+    if (!window_) return false;
+    renderer_ = eng::Renderer::create(game.engine().scene(), error);
+    if (!renderer_) return false;
+    // Xvfb and some drivers take the swap interval and still do not wait, so
+    // the loop always keeps its own cap; with a working vsync the swap is the
+    // slower of the two and the cap never bites.
+    const int cap = o.maxFps ? *o.maxFps : (window_->refreshRate() > 0 ? window_->refreshRate() : 60);
+    framePeriod_ = cap > 0 ? 1.0 / cap : 0.0;
+    quitAfter_ = o.seconds ? *o.seconds : -1.0;
+    start_ = last_ = nextFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool WindowedLoop::frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (window_->handleEvent(e)) continue;
+        bool taken = false;
+        for (auto& h : handlers_)
+            if (h(e)) {
+                taken = true;
+                break;
+            }
+        if (!taken && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) window_->requestClose();
+    }
+    if (window_->closeRequested()) return false;
+
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    eng::Engine& engine = game_->engine();
+    game_->script().apply(engine, engine.services().time.time() + dt);
+    engine.frame(dt);
+    renderer_->update();
+    renderer_->setEnvironment(scene::look::renderEnvironment(shownMap(engine.services().store())));
+    const glm::ivec2 d = window_->drawableSize();
+    renderer_->render(d.x, d.y, 0);
+    OverlayFrame of;
+    of.drawableWidth = d.x;
+    of.drawableHeight = d.y;
+    const glm::ivec2 w = window_->size();
+    of.windowWidth = w.x;
+    of.windowHeight = w.y;
+    of.pixelRatio = window_->pixelRatio();
+    of.deltaTime = dt;
+    for (auto& ov : overlays_) ov(of);
+    window_->swap();
+    ++frames_;
+
+    if (framePeriod_ > 0.0) {
+        // Aim at a steady beat; after a long frame start a new beat rather
+        // than rushing to catch up.
+        nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(framePeriod_));
+        const auto after = std::chrono::steady_clock::now();
+        if (nextFrame_ < after)
+            nextFrame_ = after;
+        else
+            std::this_thread::sleep_until(nextFrame_);
+    }
+    return quitAfter_ < 0.0 || engine.services().time.time() < quitAfter_;
+}
+
+int WindowedLoop::run() {
+    while (frame()) {
+    }
+    if (quitAfter_ >= 0.0) {
+        // A timed window run reports its frame rate, for benchmarks.
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::printf("{\"frames\":%llu,\"wall_seconds\":%.3f,\"fps\":%.1f,\"renderer\":\"%s\",\"video\":\"%s\"}\n",
+                    static_cast<unsigned long long>(frames_), wall, wall > 0 ? static_cast<double>(frames_) / wall : 0.0,
+                    window_->glRenderer().c_str(), window_->driverName().c_str());
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#pragma once
+// The program's loop with a window: one call of frame() per displayed frame
+// (events, the engine's frame with the time since the last one, drawing,
+// the overlay, the swap). The desktop calls it until the window closes; a
+// browser build hands the same function to the browser's frame callback.
+//
+// Seams for the devices and the interface, which plug in before the first
+// frame (see installWindowedDevices):
+// - event handlers see every SDL event the window does not keep for itself
+//   (close, F11 and Alt+Enter); a handler returns true to keep an event from
+//   the handlers after it. Escape closes the window unless a handler took it.
+// - overlays draw after the 3D scene and before the swap, into the window's
+//   framebuffer with GL set for 2D: no depth test, no culling, alpha blending,
+//   the full drawable as viewport.
+
+#include "app/Options.h"
+#include "platform/Renderer.h"
+#include "platform/Window.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace eng {
+class KeyValueStore;
+}
+
+namespace app {
+
+class Game;
+
+struct OverlayFrame {
+    int drawableWidth = 0, drawableHeight = 0;  // pixels: the GL viewport
+    int windowWidth = 0, windowHeight = 0;      // points: where pointer events land
+    double pixelRatio = 1.0;                    // pixels per point
+    double deltaTime = 0.0;                     // real seconds since the last frame
+};
+
+class WindowedLoop {
+public:
+    using EventHandler = std::function<bool(const SDL_Event&)>;
+    using Overlay = std::function<void(const OverlayFrame&)>;
+
+    void addEventHandler(EventHandler h) { handlers_.push_back(std::move(h)); }
+    void addOverlay(Overlay o) { overlays_.push_back(std::move(o)); }
+
+    // Opens the window and the renderer for the game's scene.
+    bool open(Game& game, const Options& options, std::string& error);
+    // One displayed frame; false once the window should close.
+    bool frame();
+    // frame() until the window closes (or --seconds of game time have run);
+    // returns the exit code.
+    int run();
+
+    eng::Window& window() { return *window_; }
+    eng::Renderer& renderer() { return *renderer_; }
+
+private:
+    Game* game_ = nullptr;
+    std::unique_ptr<eng::Window> window_;
+    std::unique_ptr<eng::Renderer> renderer_;
+    std::vector<EventHandler> handlers_;
+    std::vector<Overlay> overlays_;
+    std::chrono::steady_clock::time_point last_, start_, nextFrame_;
+    double framePeriod_ = 0.0;  // the cap; 0: none
+    double quitAfter_ = -1.0;   // game seconds; < 0: never
+    std::uint64_t frames_ = 0;
+};
+
+// Plugs the input devices and the interface into the window's loop; the
+// interface's own file fills it (WindowedDevices.cpp).
+void installWindowedDevices(Game& game, WindowedLoop& loop);
+
+// The map the world shows: the saved "SaveMap", 1 when it is absent or out of range.
+int shownMap(const eng::KeyValueStore& store);
+
+}  // namespace app

@@ -1,0 +1,368 @@
+#include "scene/LookMeshBuilder.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace scene::look {
+
+namespace {
+constexpr float kTau = 6.28318530718f;
+}
+
+Color rgb(std::uint32_t hex) {
+    return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
+            static_cast<float>(hex & 0xff) / 255.0f, 1.0f};
+}
+
+Color shade(const Color& c, float k) {
+    if (k <= 1.0f) return {c.r * k, c.g * k, c.b * k, c.a};
+    const float t = std::min(1.0f, k - 1.0f);
+    return {c.r + (1.0f - c.r) * t, c.g + (1.0f - c.g) * t, c.b + (1.0f - c.b) * t, c.a};
+}
+
+Color mixc(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Color glow(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// ----- transform -----
+
+void MeshBuilder::push() { stack_.push_back(m_); }
+void MeshBuilder::pop() {
+    m_ = stack_.back();
+    stack_.pop_back();
+}
+void MeshBuilder::translate(vec3 t) { m_ = glm::translate(m_, t); }
+void MeshBuilder::rotateY(float deg) { m_ = glm::rotate(m_, glm::radians(deg), vec3(0, 1, 0)); }
+void MeshBuilder::rotateX(float deg) { m_ = glm::rotate(m_, glm::radians(deg), vec3(1, 0, 0)); }
+void MeshBuilder::rotateZ(float deg) { m_ = glm::rotate(m_, glm::radians(deg), vec3(0, 0, 1)); }
+void MeshBuilder::scale(vec3 s) { m_ = glm::scale(m_, s); }
+
+vec3 MeshBuilder::apply(vec3 p) const { return vec3(m_ * glm::vec4(p, 1.0f)); }
+
+// ----- faces -----
+
+void MeshBuilder::emitTri(vec3 a, vec3 b, vec3 c, const Color& col) {
+    vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-9f) return;
+    n /= len;
+    const auto base = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (const vec3& p : {a, b, c}) {
+        mesh_.positions.push_back(p);
+        mesh_.normals.push_back(n);
+        mesh_.colors.push_back(col);
+    }
+    mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::tri(vec3 a, vec3 b, vec3 c, const Color& col) {
+    // A mirroring transform turns the winding round; turn it back.
+    if (glm::determinant(glm::mat3(m_)) < 0.0f) std::swap(b, c);
+    emitTri(apply(a), apply(b), apply(c), col);
+}
+
+void MeshBuilder::quad(vec3 a, vec3 b, vec3 c, vec3 d, const Color& col) {
+    tri(a, b, c, col);
+    tri(a, c, d, col);
+}
+
+void MeshBuilder::quad2(vec3 a, vec3 b, vec3 c, vec3 d, const Color& col) {
+    quad(a, b, c, d, col);
+    quad(a, d, c, b, col);
+}
+
+namespace {
+// A triangle facing away from an inside point, whichever way it was given.
+struct Facing {
+    MeshBuilder& mb;
+    void tri(vec3 a, vec3 b, vec3 c, vec3 outward, const Color& col) {
+        if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f) std::swap(b, c);
+        mb.tri(a, b, c, col);
+    }
+    void quad(vec3 a, vec3 b, vec3 c, vec3 d, vec3 outward, const Color& col) {
+        tri(a, b, c, outward, col);
+        tri(a, c, d, outward, col);
+    }
+};
+}  // namespace
+
+void MeshBuilder::triToward(vec3 a, vec3 b, vec3 c, vec3 normal, const Color& col) { Facing{*this}.tri(a, b, c, normal, col); }
+void MeshBuilder::quadToward(vec3 a, vec3 b, vec3 c, vec3 d, vec3 normal, const Color& col) {
+    Facing{*this}.quad(a, b, c, d, normal, col);
+}
+
+void MeshBuilder::box(vec3 centre, vec3 size, const Color& col) { box(centre, size, col, col); }
+
+void MeshBuilder::box(vec3 centre, vec3 size, const Color& sides, const Color& top) {
+    const vec3 h = size * 0.5f;
+    const vec3 c[8] = {centre + vec3(-h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, h.z),
+                       centre + vec3(-h.x, -h.y, h.z),  centre + vec3(-h.x, h.y, -h.z), centre + vec3(h.x, h.y, -h.z),
+                       centre + vec3(h.x, h.y, h.z),    centre + vec3(-h.x, h.y, h.z)};
+    hexa(c, sides, top);
+}
+
+void MeshBuilder::hexa(const vec3 c[8], const Color& col) { hexa(c, col, col); }
+
+void MeshBuilder::hexa(const vec3 c[8], const Color& sides, const Color& top) {
+    vec3 mid(0.0f);
+    for (int i = 0; i < 8; ++i) mid += c[i];
+    mid /= 8.0f;
+    Facing f{*this};
+    auto face = [&](int a, int b, int cc, int d, const Color& col) {
+        const vec3 fc = (c[a] + c[b] + c[cc] + c[d]) * 0.25f;
+        f.quad(c[a], c[b], c[cc], c[d], fc - mid, col);
+    };
+    face(0, 1, 2, 3, shade(sides, 0.7f));  // bottom, rarely seen
+    face(4, 7, 6, 5, top);
+    face(0, 4, 5, 1, sides);
+    face(3, 2, 6, 7, sides);
+    face(0, 3, 7, 4, sides);
+    face(1, 5, 6, 2, sides);
+}
+
+void MeshBuilder::taper(vec3 b, vec3 size, float insetX, float insetZFront, float insetZBack, const Color& sides,
+                        const Color& top) {
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f;
+    const float tx = hx - insetX;
+    const vec3 c[8] = {b + vec3(-hx, 0, -hz),
+                       b + vec3(hx, 0, -hz),
+                       b + vec3(hx, 0, hz),
+                       b + vec3(-hx, 0, hz),
+                       b + vec3(-tx, size.y, -hz + insetZBack),
+                       b + vec3(tx, size.y, -hz + insetZBack),
+                       b + vec3(tx, size.y, hz - insetZFront),
+                       b + vec3(-tx, size.y, hz - insetZFront)};
+    hexa(c, sides, top);
+}
+
+float signedArea(const std::vector<vec2>& p) {
+    float a = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const vec2& u = p[i];
+        const vec2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a * 0.5f;
+}
+
+std::vector<int> triangulate(const std::vector<vec2>& poly) {
+    std::vector<int> out;
+    const int n = static_cast<int>(poly.size());
+    if (n < 3) return out;
+    std::vector<int> idx(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) idx[static_cast<std::size_t>(i)] = i;
+    const bool ccw = signedArea(poly) > 0.0f;
+    auto cross = [](vec2 a, vec2 b, vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    auto inside = [&](vec2 p, vec2 a, vec2 b, vec2 c) {
+        const float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
+        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        return !(neg && pos);
+    };
+    int guard = 0;
+    while (idx.size() > 3 && guard++ < 10000) {
+        bool clipped = false;
+        const int m = static_cast<int>(idx.size());
+        for (int i = 0; i < m; ++i) {
+            const int ia = idx[static_cast<std::size_t>((i + m - 1) % m)], ib = idx[static_cast<std::size_t>(i)],
+                      ic = idx[static_cast<std::size_t>((i + 1) % m)];
+            const vec2 a = poly[static_cast<std::size_t>(ia)], b = poly[static_cast<std::size_t>(ib)],
+                       c = poly[static_cast<std::size_t>(ic)];
+            const float cr = cross(a, b, c);
+            if (ccw ? cr <= 0.0f : cr >= 0.0f) continue;  // reflex corner
+            bool ear = true;
+            for (int j : idx) {
+                if (j == ia || j == ib || j == ic) continue;
+                if (inside(poly[static_cast<std::size_t>(j)], a, b, c)) {
+                    ear = false;
+                    break;
+                }
+            }
+            if (!ear) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            idx.erase(idx.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // not simple: give up on the rest rather than loop
+    }
+    if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
+    return out;
+}
+
+void MeshBuilder::extrudeX(const std::vector<vec2>& p, float x0, float x1, const Color& sides, const Color& caps) {
+    Facing f{*this};
+    const float sign = signedArea(p) > 0.0f ? 1.0f : -1.0f;
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const vec2 a = p[i], b = p[(i + 1) % n];
+        const vec2 e = b - a;
+        // Outward of an edge of a counter-clockwise (z, y) polygon: (e.y, -e.x) in (z, y).
+        const vec3 out(0.0f, -e.x * sign, e.y * sign);
+        f.quad(vec3(x0, a.y, a.x), vec3(x0, b.y, b.x), vec3(x1, b.y, b.x), vec3(x1, a.y, a.x), out, sides);
+    }
+    const std::vector<int> t = triangulate(p);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const vec2 a = p[static_cast<std::size_t>(t[i])], b = p[static_cast<std::size_t>(t[i + 1])],
+                   c = p[static_cast<std::size_t>(t[i + 2])];
+        f.tri(vec3(x1, a.y, a.x), vec3(x1, b.y, b.x), vec3(x1, c.y, c.x), vec3(1, 0, 0), caps);
+        f.tri(vec3(x0, a.y, a.x), vec3(x0, b.y, b.x), vec3(x0, c.y, c.x), vec3(-1, 0, 0), caps);
+    }
+}
+
+void MeshBuilder::extrudeZ(const std::vector<vec2>& p, float z0, float z1, const Color& sides, const Color& caps) {
+    Facing f{*this};
+    const float sign = signedArea(p) > 0.0f ? 1.0f : -1.0f;
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const vec2 a = p[i], b = p[(i + 1) % n];
+        const vec2 e = b - a;
+        const vec3 out(e.y * sign, -e.x * sign, 0.0f);
+        f.quad(vec3(a.x, a.y, z0), vec3(b.x, b.y, z0), vec3(b.x, b.y, z1), vec3(a.x, a.y, z1), out, sides);
+    }
+    const std::vector<int> t = triangulate(p);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const vec2 a = p[static_cast<std::size_t>(t[i])], b = p[static_cast<std::size_t>(t[i + 1])],
+                   c = p[static_cast<std::size_t>(t[i + 2])];
+        f.tri(vec3(a.x, a.y, z1), vec3(b.x, b.y, z1), vec3(c.x, c.y, z1), vec3(0, 0, 1), caps);
+        f.tri(vec3(a.x, a.y, z0), vec3(b.x, b.y, z0), vec3(c.x, c.y, z0), vec3(0, 0, -1), caps);
+    }
+}
+
+namespace {
+vec3 axisDir(int axis) { return axis == 0 ? vec3(1, 0, 0) : axis == 1 ? vec3(0, 1, 0) : vec3(0, 0, 1); }
+vec3 radialDir(int axis, float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return axis == 0 ? vec3(0, c, s) : axis == 1 ? vec3(c, 0, s) : vec3(c, s, 0);
+}
+}  // namespace
+
+void MeshBuilder::revolve(const std::vector<vec2>& prof, int axis, int segments, const std::vector<Color>& bands,
+                          float startDeg) {
+    // The profile runs from the -axis end to the +axis end over the outside;
+    // the outward side of each edge is then (-dr, da).
+    Facing f{*this};
+    const vec3 ax = axisDir(axis);
+    const float start = glm::radians(startDeg);
+    for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
+        const vec2 p0 = prof[i], p1 = prof[i + 1];
+        const Color& col = bands.empty() ? Color{} : bands[std::min(i, bands.size() - 1)];
+        const vec2 e = p1 - p0;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = start + kTau * static_cast<float>(s) / segments;
+            const float a1 = start + kTau * static_cast<float>(s + 1) / segments;
+            const vec3 r0 = radialDir(axis, a0), r1 = radialDir(axis, a1), rm = radialDir(axis, (a0 + a1) * 0.5f);
+            const vec3 out = ax * (-e.y) + rm * e.x;
+            const vec3 A = ax * p0.x + r0 * p0.y, B = ax * p0.x + r1 * p0.y;
+            const vec3 C = ax * p1.x + r1 * p1.y, D = ax * p1.x + r0 * p1.y;
+            f.quad(A, B, C, D, out, col);
+        }
+    }
+}
+
+void MeshBuilder::cylinder(vec3 centre, int axis, float radius, float length, int segments, const Color& side,
+                           const Color& caps) {
+    push();
+    translate(centre);
+    const float h = length * 0.5f;
+    revolve({{-h, 0.0f}, {-h, radius}, {h, radius}, {h, 0.0f}}, axis, segments, {caps, side, caps});
+    pop();
+}
+
+void MeshBuilder::cone(vec3 base, float radius, float height, int segments, const Color& col) {
+    push();
+    translate(base);
+    revolve({{0.0f, 0.0f}, {0.0f, radius}, {height, 0.0f}}, 1, segments, {shade(col, 0.7f), col});
+    pop();
+}
+
+void MeshBuilder::sphere(vec3 centre, vec3 radii, int segments, int rings, const Color& col) {
+    std::vector<vec2> prof;
+    for (int k = 0; k <= rings; ++k) {
+        const float t = 3.14159265f * static_cast<float>(k) / rings;
+        prof.push_back({-std::cos(t), std::sin(t)});
+    }
+    push();
+    translate(centre);
+    scale(radii);
+    revolve(prof, 1, segments, {col});
+    pop();
+}
+
+void MeshBuilder::torus(vec3 centre, int axis, float major, float minor, int segments, int sides, const Color& col) {
+    Facing f{*this};
+    const vec3 ax = axisDir(axis);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = kTau * static_cast<float>(i) / segments, a1 = kTau * static_cast<float>(i + 1) / segments;
+        const vec3 r0 = radialDir(axis, a0), r1 = radialDir(axis, a1);
+        for (int j = 0; j < sides; ++j) {
+            const float b0 = kTau * static_cast<float>(j) / sides, b1 = kTau * static_cast<float>(j + 1) / sides;
+            auto pt = [&](const vec3& r, float b) {
+                return centre + r * (major + minor * std::cos(b)) + ax * (minor * std::sin(b));
+            };
+            const vec3 mid = (r0 + r1) * 0.5f;
+            const float bm = (b0 + b1) * 0.5f;
+            const vec3 out = mid * std::cos(bm) + ax * std::sin(bm);
+            f.quad(pt(r0, b0), pt(r1, b0), pt(r1, b1), pt(r0, b1), out, col);
+        }
+    }
+}
+
+void MeshBuilder::beam(vec3 a, vec3 b, float radius, int segments, const Color& col) {
+    const vec3 d = b - a;
+    const float len = glm::length(d);
+    if (len < 1e-6f) return;
+    const vec3 ax = d / len;
+    const vec3 helper = std::abs(ax.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0);
+    const vec3 u = glm::normalize(glm::cross(ax, helper));
+    const vec3 v = glm::cross(ax, u);
+    Facing f{*this};
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = kTau * static_cast<float>(s) / segments, a1 = kTau * static_cast<float>(s + 1) / segments;
+        const vec3 r0 = u * std::cos(a0) + v * std::sin(a0), r1 = u * std::cos(a1) + v * std::sin(a1);
+        f.quad(a + r0 * radius, a + r1 * radius, b + r1 * radius, b + r0 * radius, r0 + r1, col);
+        f.tri(a, a + r1 * radius, a + r0 * radius, -ax, col);
+        f.tri(b, b + r0 * radius, b + r1 * radius, ax, col);
+    }
+}
+
+void MeshBuilder::discUp(vec3 c, float radius, int segments, const Color& col) {
+    Facing f{*this};
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = kTau * static_cast<float>(s) / segments, a1 = kTau * static_cast<float>(s + 1) / segments;
+        f.tri(c, c + vec3(std::cos(a0), 0, std::sin(a0)) * radius, c + vec3(std::cos(a1), 0, std::sin(a1)) * radius,
+              vec3(0, 1, 0), col);
+    }
+}
+
+void MeshBuilder::polygonUp(const std::vector<vec2>& xz, float y, const Color& col) {
+    Facing f{*this};
+    const std::vector<int> t = triangulate(xz);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const vec2 a = xz[static_cast<std::size_t>(t[i])], b = xz[static_cast<std::size_t>(t[i + 1])],
+                   c = xz[static_cast<std::size_t>(t[i + 2])];
+        f.tri(vec3(a.x, y, a.y), vec3(b.x, y, b.y), vec3(c.x, y, c.y), vec3(0, 1, 0), col);
+    }
+}
+
+void MeshBuilder::append(const eng::Mesh& o) {
+    for (std::size_t i = 0; i + 2 < o.indices.size(); i += 3) {
+        const std::uint32_t a = o.indices[i], b = o.indices[i + 1], c = o.indices[i + 2];
+        tri(o.positions[a], o.positions[b], o.positions[c], o.colors[a]);
+    }
+}
+
+eng::MeshPtr MeshBuilder::build(const std::string& name) {
+    auto m = std::make_shared<eng::Mesh>(std::move(mesh_));
+    m->name = name;
+    m->computeBounds();
+    mesh_ = eng::Mesh{};
+    m_ = glm::mat4(1.0f);
+    stack_.clear();
+    return m;
+}
+
+}  // namespace scene::look

@@ -1,0 +1,252 @@
+// Traffic: six classes (two small cars, two middle, two big) in the colours
+// and details of each map. The player sees them from behind, so the tails
+// carry the character: lamps, doors, loads.
+#include "scene/Look.h"
+#include "scene/LookMeshBuilder.h"
+
+#include <map>
+
+namespace scene::look {
+
+namespace {
+
+struct Style {
+    std::vector<std::uint32_t> paints;  // one per class
+    float lampGlow = 1.4f;              // tail lamps: brighter on dark maps
+    bool snowRoofs = false;
+    bool underglow = false;
+    Color neon{0, 0, 0, 1};
+    float dust = 0.0f;                  // paint faded towards sand
+};
+
+const Style& style(int map) {
+    static const Style s[kMaps] = {
+        {{0xe63946, 0x457b9d, 0xf1faee, 0x2a9d8f, 0xf4f4f4, 0xd62828}, 1.4f},                       // city
+        {{0xc8553d, 0x588b8b, 0xf2d0a4, 0x8c5e3c, 0xe9c46a, 0xb5651d}, 1.4f, false, false, {}, 0.25f},  // desert
+        {{0xb23a48, 0x2d6a4f, 0x1d3557, 0x6c757d, 0xe76f51, 0x3a86ff}, 1.5f, true},                  // snow
+        {{0x6a994e, 0xbc6c25, 0x386641, 0xdda15e, 0x7f5539, 0x606c38}, 1.4f},                       // forest
+        {{0x3a86ff, 0xff006e, 0x8338ec, 0xffbe0b, 0x4d908e, 0xfb5607}, 2.3f},                       // night
+        {{0xff7f51, 0x00b4d8, 0xffd166, 0x06d6a0, 0xf4f1de, 0xef476f}, 1.4f},                       // beach
+        {{0x9c6644, 0x7f4f24, 0xe6ccb2, 0x5e503f, 0xc44536, 0x936639}, 1.4f, false, false, {}, 0.2f},   // canyon
+        {{0x2b9348, 0xd00000, 0xffba08, 0x1b4965, 0xf4a261, 0x6a4c93}, 1.4f},                       // farm
+        {{0xf77f00, 0x6c757d, 0x003049, 0xfcbf49, 0x495057, 0x2a9d8f}, 1.5f},                       // industrial
+        {{0x240046, 0x10002b, 0x3c096c, 0x1a0033, 0x240046, 0x10002b}, 2.4f, false, true, {0.1f, 1.9f, 2.2f, 1}},  // neon
+    };
+    return s[(map >= 1 && map <= kMaps) ? map - 1 : 0];
+}
+
+const Color kGlassT = rgb(0x24303d);
+const Color kDark = rgb(0x202226);
+const Color kTyreT = rgb(0x1a1a1a);
+const Color kRimT = rgb(0x9ca3ab);
+
+struct Parts {
+    MeshBuilder& mb;
+    const Style& st;
+    Color paint;
+    Color tail() const { return glow(rgb(0xff2018), st.lampGlow); }
+
+    void wheels(float w, float r, std::initializer_list<float> axles) {
+        for (float z : axles)
+            for (float sx : {-1.0f, 1.0f}) {
+                mb.cylinder({sx * (w * 0.5f - 0.12f), r, z}, 0, r, 0.26f, 10, kTyreT, kTyreT);
+                mb.cylinder({sx * (w * 0.5f - 0.12f), r, z}, 0, r * 0.55f, 0.28f, 8, kRimT, kRimT);
+            }
+    }
+    void tailLamps(float w, float y, float z, float size = 0.28f) {
+        for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f - 0.25f), y, z - 0.01f}, {size, 0.16f, 0.04f}, tail());
+        mb.box({0.0f, y - 0.22f, z - 0.01f}, {0.5f, 0.12f, 0.03f}, rgb(0xf0f0e8));  // number plate
+    }
+    void headLamps(float w, float y, float z) {
+        const Color c = glow(rgb(0xfff6d8), st.lampGlow * 1.1f);
+        for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f - 0.3f), y, z + 0.01f}, {0.36f, 0.14f, 0.04f}, c);
+    }
+    void snowCap(float w, float y, float z0, float z1) {
+        if (st.snowRoofs) mb.box({0.0f, y + 0.06f, (z0 + z1) * 0.5f}, {w - 0.05f, 0.12f, z1 - z0 - 0.05f}, rgb(0xf7fbff));
+    }
+    void neon(float w, float len) {
+        if (!st.underglow) return;
+        for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f + 0.01f), 0.32f, 0.0f}, {0.03f, 0.06f, len * 0.8f}, st.neon);
+        mb.box({0.0f, 0.32f, -len * 0.5f - 0.01f}, {w * 0.8f, 0.06f, 0.03f}, st.neon);
+    }
+    // A car: lower body, glasshouse, roof, lamps, wheels.
+    void car(vec3 size, float sill, float belt, float cabRear, float cabFront, float roofRear, float roofFront,
+             float nose, float tailTop) {
+        const float w = size.x, h = size.z * 0.5f;
+        const std::vector<vec2> lower = {{-h, sill}, {h, sill}, {h, nose - 0.1f}, {h - 0.25f, nose},
+                                         {cabFront, belt}, {cabRear, belt}, {-h, tailTop}};
+        mb.extrudeX(lower, -w * 0.5f, w * 0.5f, paint, paint);
+        const float inset = 0.14f;
+        const std::vector<vec2> cabin = {{cabRear, belt - 0.02f}, {cabFront, belt - 0.02f}, {roofFront, size.y - 0.06f},
+                                         {roofRear, size.y - 0.06f}};
+        mb.extrudeX(cabin, -w * 0.5f + inset, w * 0.5f - inset, kGlassT, kGlassT);
+        mb.box({0.0f, size.y - 0.03f, (roofFront + roofRear) * 0.5f}, {w - inset * 2.0f + 0.04f, 0.06f, roofFront - roofRear + 0.04f},
+               paint);
+        snowCap(w - inset * 2.0f, size.y, roofRear, roofFront);
+        tailLamps(w, tailTop - 0.15f, -h);
+        headLamps(w, nose - 0.12f, h);
+        mb.box({0.0f, sill + 0.08f, -h - 0.03f}, {w, 0.16f, 0.08f}, kDark);
+        neon(w, size.z);
+    }
+};
+
+void buildTraffic(MeshBuilder& mb, int cls, int map) {
+    const Style& st = style(map);
+    Color paint = rgb(st.paints[static_cast<std::size_t>(cls - 1)]);
+    if (st.dust > 0.0f) paint = mixc(paint, rgb(0xd8c3a0), st.dust);
+    Parts p{mb, st, paint};
+    const glm::dvec3 sz = trafficCarSize(cls);
+    const vec3 size(sz);
+    const float w = size.x, h = size.z * 0.5f;
+
+    switch (cls) {
+    case 1:  // hatchback
+        p.car(size, 0.3f, 0.95f, -1.9f, 0.55f, -1.8f, -0.15f, 0.75f, 0.98f);
+        p.wheels(w, 0.33f, {1.3f, -1.3f});
+        break;
+    case 2:  // three-box saloon
+        p.car(size, 0.3f, 0.92f, -1.1f, 0.8f, -0.75f, 0.15f, 0.72f, 0.9f);
+        p.wheels(w, 0.33f, {1.35f, -1.35f});
+        break;
+    case 3: {  // SUV, a jeep with a rack in the canyon
+        p.car(size, 0.5f, 1.45f, -2.55f, 1.0f, -2.5f, 0.6f, 1.2f, 1.45f);
+        p.wheels(w, 0.45f, {1.75f, -1.75f});
+        if (map == 7) {
+            for (float sx : {-0.9f, 0.9f}) mb.box({sx, size.y + 0.08f, -0.9f}, {0.06f, 0.08f, 2.6f}, kDark);
+            mb.box({0.0f, size.y + 0.2f, -1.0f}, {1.2f, 0.25f, 1.2f}, rgb(0x5e503f));
+            mb.cylinder({0.0f, 1.2f, -h - 0.15f}, 2, 0.42f, 0.25f, 10, kTyreT, kTyreT);
+        } else {
+            for (float sx : {-0.9f, 0.9f}) mb.box({sx, size.y + 0.05f, -0.9f}, {0.05f, 0.06f, 2.4f}, kDark);
+        }
+        break;
+    }
+    case 4: {  // van; a camper with a surfboard at the beach
+        const std::vector<vec2> body = {{-h, 0.4f}, {h, 0.4f}, {h, 1.1f}, {h - 0.6f, 1.4f}, {h - 1.3f, size.y}, {-h, size.y}};
+        mb.extrudeX(body, -w * 0.5f, w * 0.5f, paint, paint);
+        // Windscreen and side windows.
+        for (float sx : {-1.0f, 1.0f}) {
+            mb.box({sx * (w * 0.5f + 0.006f), 1.65f, 0.3f}, {0.012f, 0.5f, 3.4f}, kGlassT);
+        }
+        mb.extrudeX({{h - 0.62f, 1.42f}, {h - 0.55f, 1.42f}, {h - 1.25f, size.y - 0.1f}, {h - 1.32f, size.y - 0.1f}},
+                    -w * 0.5f + 0.1f, w * 0.5f - 0.1f, kGlassT, kGlassT);
+        // Rear doors with their windows and the seam between them.
+        for (float sx : {-0.5f, 0.5f}) mb.box({sx, 1.65f, -h - 0.006f}, {0.8f, 0.55f, 0.012f}, kGlassT);
+        mb.box({0.0f, 1.2f, -h - 0.01f}, {0.03f, 1.5f, 0.01f}, shade(paint, 0.6f));
+        p.snowCap(w, size.y, -h, h - 1.3f);
+        p.tailLamps(w, 0.95f, -h, 0.22f);
+        p.headLamps(w, 0.95f, h);
+        mb.box({0.0f, 0.5f, -h - 0.03f}, {w, 0.18f, 0.08f}, kDark);
+        p.wheels(w, 0.38f, {1.8f, -1.7f});
+        p.neon(w, size.z);
+        if (map == 6) {
+            mb.taper({0.0f, size.y, -0.3f}, {0.6f, 0.08f, 3.6f}, 0.15f, 0.4f, 0.2f, rgb(0xffd166), rgb(0xffd166));
+            mb.box({0.0f, size.y + 0.085f, -0.3f}, {0.1f, 0.01f, 3.2f}, rgb(0xef476f));
+        }
+        break;
+    }
+    case 5: {  // box truck; a hay truck on the farm, a sand-coloured box in the desert
+        const float cabFront = h, cabRear = h - 2.0f;
+        mb.extrudeX({{cabRear, 0.55f}, {cabFront, 0.55f}, {cabFront, 1.6f}, {cabFront - 0.3f, 2.7f}, {cabRear, 2.75f}},
+                    -w * 0.5f, w * 0.5f, paint, paint);
+        mb.box({0.0f, 2.2f, cabFront - 0.14f}, {w - 0.3f, 0.7f, 0.02f}, kGlassT);
+        for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f + 0.006f), 2.15f, cabFront - 0.8f}, {0.012f, 0.6f, 0.9f}, kGlassT);
+        p.headLamps(w, 0.9f, h);
+        mb.box({0.0f, 0.7f, -0.6f}, {w - 0.6f, 0.3f, cabRear + h}, kDark);  // chassis
+        if (map == 8) {
+            mb.box({0.0f, 1.0f, -h + (cabRear + h) * 0.5f - 0.1f}, {w, 0.14f, cabRear + h - 0.2f}, rgb(0x6b4f2a));
+            for (float z = -h + 0.8f; z < cabRear - 0.6f; z += 1.5f)
+                for (float sx : {-0.65f, 0.65f}) {
+                    mb.cylinder({sx, 1.72f, z}, 0, 0.65f, 1.1f, 10, rgb(0xe9c46a), rgb(0xd4a94f));
+                }
+            mb.cylinder({0.0f, 2.85f, -h + 2.3f}, 0, 0.6f, 1.1f, 10, rgb(0xe9c46a), rgb(0xd4a94f));
+            p.tailLamps(w, 0.85f, -h);
+        } else {
+            Color cargo = map == 2 ? rgb(0xe2c290) : rgb(0xf2f2f0);
+            if (map == 9) cargo = rgb(0x8d99ae);
+            if (map == 10) cargo = rgb(0x180030);
+            mb.box({0.0f, 2.05f, -h + (cabRear - 0.15f + h) * 0.5f}, {w, 2.3f, cabRear - 0.15f + h}, cargo, shade(cargo, 1.08f));
+            // A stripe in the map's paint and the roll-up door at the back.
+            for (float sx : {-1.0f, 1.0f})
+                mb.box({sx * (w * 0.5f + 0.006f), 2.0f, -h + (cabRear + h) * 0.5f}, {0.012f, 0.5f, cabRear + h - 0.6f},
+                       st.underglow ? st.neon : paint);
+            mb.box({0.0f, 1.95f, -h - 0.006f}, {w - 0.3f, 2.0f, 0.012f}, shade(cargo, 0.82f));
+            for (float y = 1.1f; y < 2.9f; y += 0.25f) mb.box({0.0f, y, -h - 0.012f}, {w - 0.32f, 0.03f, 0.01f}, shade(cargo, 0.7f));
+            p.snowCap(w, 3.2f, -h, cabRear - 0.15f);
+            p.tailLamps(w, 0.95f, -h);
+        }
+        p.wheels(w, 0.5f, {h - 1.1f, -h + 2.6f, -h + 1.4f});
+        p.neon(w, size.z);
+        break;
+    }
+    default: {  // class 6: bus; logging truck in the forest, tanker in the industrial zone
+        if (map == 4 || map == 9) {
+            const float cabRear = h - 2.1f;
+            mb.extrudeX({{cabRear, 0.55f}, {h, 0.55f}, {h, 1.6f}, {h - 0.35f, 2.8f}, {cabRear, 2.85f}}, -w * 0.5f, w * 0.5f,
+                        paint, paint);
+            mb.box({0.0f, 2.25f, h - 0.15f}, {w - 0.3f, 0.7f, 0.02f}, kGlassT);
+            p.headLamps(w, 0.9f, h);
+            mb.box({0.0f, 0.8f, (cabRear - h) * 0.5f}, {w - 0.4f, 0.35f, cabRear + h - 0.2f}, kDark);
+            if (map == 4) {
+                const Color bark = rgb(0x7a5230), cut = rgb(0xd9b38c);
+                for (int row = 0; row < 3; ++row)
+                    for (int i = 0; i < 4 - row; ++i) {
+                        const float x = -0.95f + 0.62f * static_cast<float>(i) + 0.31f * static_cast<float>(row);
+                        mb.cylinder({x, 1.3f + 0.55f * static_cast<float>(row), (cabRear - 0.2f - h) * 0.5f}, 2, 0.3f,
+                                    cabRear - 0.3f + h, 8, bark, cut);
+                    }
+                for (float z : {-h + 0.8f, cabRear - 0.8f})
+                    for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f - 0.05f), 1.9f, z}, {0.1f, 2.0f, 0.12f}, kDark);
+            } else {
+                const Color tank = rgb(0xd8dde3);
+                mb.cylinder({0.0f, 1.95f, (cabRear - 0.2f - h) * 0.5f}, 2, 1.2f, cabRear - 0.4f + h, 16, tank, shade(tank, 0.9f));
+                for (float z = -h + 1.0f; z < cabRear - 0.5f; z += 1.8f)
+                    mb.cylinder({0.0f, 1.95f, z}, 2, 1.23f, 0.12f, 16, rgb(0xf77f00), rgb(0xf77f00));
+                // Hazard chevrons on the tail.
+                for (int i = 0; i < 5; ++i)
+                    mb.box({-0.8f + 0.4f * static_cast<float>(i), 0.95f, -h - 0.02f}, {0.2f, 0.3f, 0.02f},
+                           (i & 1) ? rgb(0x111111) : rgb(0xffc300));
+            }
+            p.tailLamps(w, 1.2f, -h);
+            p.wheels(w, 0.5f, {h - 1.2f, -h + 2.5f, -h + 1.3f});
+        } else {
+            const std::vector<vec2> body = {{-h, 0.45f}, {h, 0.45f}, {h, 2.9f}, {h - 0.3f, size.y}, {-h + 0.2f, size.y}, {-h, 2.95f}};
+            mb.extrudeX(body, -w * 0.5f, w * 0.5f, paint, paint);
+            for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f + 0.006f), 2.1f, 0.2f}, {0.012f, 0.9f, size.z - 1.4f}, kGlassT);
+            mb.box({0.0f, 2.1f, h + 0.006f}, {w - 0.2f, 1.3f, 0.012f}, kGlassT);
+            mb.box({0.0f, 2.35f, -h - 0.006f}, {w - 0.5f, 0.7f, 0.012f}, kGlassT);
+            mb.box({0.0f, 2.92f, h + 0.01f}, {w - 0.6f, 0.28f, 0.02f}, glow(rgb(0xffb703), st.lampGlow));
+            mb.box({0.0f, size.y + 0.12f, -h + 1.2f}, {w - 0.6f, 0.24f, 1.8f}, shade(paint, 0.75f));  // roof unit
+            p.snowCap(w, size.y, -h + 0.2f, h - 0.3f);
+            p.tailLamps(w, 1.0f, -h);
+            p.headLamps(w, 0.9f, h);
+            mb.box({0.0f, 0.55f, -h - 0.03f}, {w, 0.2f, 0.08f}, kDark);
+            p.wheels(w, 0.5f, {h - 1.6f, -h + 2.0f});
+        }
+        p.neon(w, size.z);
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+glm::dvec3 trafficCarSize(int cls) {
+    if (cls <= 2) return {2.0, 1.5, 4.2};
+    if (cls <= 4) return {2.4, 2.2, 5.5};
+    return {2.8, 3.2, 9.0};
+}
+
+eng::MeshPtr trafficCar(int cls, int map) {
+    static std::map<std::pair<int, int>, eng::MeshPtr> cache;
+    const int c = (cls >= 1 && cls <= kTrafficClasses) ? cls : 1;
+    const int m = (map >= 1 && map <= kMaps) ? map : 1;
+    auto& mesh = cache[{c, m}];
+    if (!mesh) {
+        MeshBuilder mb;
+        buildTraffic(mb, c, m);
+        mesh = mb.build("traffic" + std::to_string(m) + "_" + std::to_string(c));
+    }
+    return mesh;
+}
+
+}  // namespace scene::look
