@@ -181,7 +181,7 @@ void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out
     marker.setPosition({RecordControl::kSide, 0.0, kRecordMarkerStartZ});
     auto& post = marker.add<eng::MeshRenderer>();
     post.mesh = look::box({0.4, 7.0, 0.4}, {1.0f, 0.9f, 0.1f, 1.0f});
-    post.material = look::material("RecordMarker");
+    post.material = look::material("Lamp");
     marker.add<RecordControl>();
 
     if (eng::Object* button = s.find("ButtonCoin")) {

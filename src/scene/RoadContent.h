@@ -64,7 +64,7 @@ constexpr double kDecorZoneMargin = 1.0;
 // and is a third as common, so both kinds pay about the same over a run.
 constexpr int kCoin_1 = 24;
 constexpr int kCoin_2 = 8;
-constexpr double kCoinRadius = 0.8;      // pick-up sphere, a little larger than the 1-unit coin
+constexpr double kCoinRadius = 0.9;      // pick-up sphere, a little larger than the coins (1.1 and 1.4 across)
 constexpr double kCoinZoneRadius = 1.2;  // keeps coins off traffic by its zone plus this: never a coin against a car
 
 // ---- Bonus pickups ----
@@ -76,14 +76,16 @@ constexpr int kBonusCoin = 1;
 constexpr int kMagnet = 1;
 constexpr int kGhost = 1;
 constexpr int kPortal = 1;
-constexpr double kPickupRadius = 1.2;      // pick-up sphere of the 1.5-unit pickups
-constexpr double kPortalRadius = 2.2;      // the 4-unit portal ring
+constexpr double kPickupRadius = 1.3;      // pick-up sphere of the pickups (about 2.3 across, 2.5 high)
+constexpr double kPickupHeight = 1.3;      // ... around their middle
+constexpr double kPortalRadius = 2.6;      // the portal ring, 5 across and 5 high
+constexpr double kPortalHeight = 2.5;
 constexpr double kPickupZoneRadius = 2.0;  // keeps traffic a car's width away from every pickup
 
 // ---- Player's pick-up volume (EventControl) and the magnet's reach ----
 // The pick-up volume is the car's own size with a little slack, so a coin
 // counts when the car visibly touches it.
-const eng::Vec3 kPickupVolume{2.4, 2.5, 4.6};
+const eng::Vec3 kPickupVolume{2.4, 2.5, 5.0};  // the cars are 1.85 to 2.1 wide, 3.9 to 4.8 long
 // The magnet reaches 12 to either side (three quarters of the road from the
 // middle) and from 4 behind to 26 ahead of the car: about one second of
 // road, so coins visibly fly in from ahead and the sides.
@@ -92,14 +94,12 @@ const eng::Vec3 kMagnetZoneCenter{0.0, 3.0, 11.0};
 
 // ---- The chasing wave ----
 // The wave's position is where it chases to (20 behind a slow car); its
-// wall is drawn and collides from 16 to 22 ahead of that point, so it
-// reaches a car that has come to a stop (the car's tail is 2.1 behind its
+// front face is drawn and collides 22 ahead of that point, so it reaches a
+// car that has come to a stop (the car's tail is about 2.2 behind its
 // centre) about five seconds after it stopped, and never touches a car that
-// keeps moving at more than about 2 units a second.
+// keeps moving at more than about 2 units a second. The wave is wider than
+// the road: there is no way round it.
 constexpr double kWaveFront = 22.0;
-constexpr double kWaveDepth = 6.0;
-constexpr double kWaveWidth = 40.0;   // wider than the road: no way round it
-constexpr double kWaveHeight = 6.0;
 constexpr double kWaveStartZ = 40.0 - 65.0;  // 65 behind the start position
 
 // ---- Record marker ----

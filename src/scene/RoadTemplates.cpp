@@ -99,7 +99,7 @@ eng::Object& makeGroundTile(eng::Scene& s) {
                                &g.Map_6, &g.Map_7, &g.Map_8, &g.Map_9, &g.Map_10};
     for (int m = 1; m <= 10; ++m) {
         eng::Object& scenery = child(s, tile, "Map_" + std::to_string(m) + "_" + look::mapTheme(m).name);
-        mesh(scenery, look::groundScenery(m), "Ground_" + look::mapTheme(m).name);
+        mesh(scenery, look::groundScenery(m), "Scenery");
         *slots[m - 1] = &scenery;
     }
     return tile;
@@ -176,11 +176,11 @@ eng::Object& makeBonus(eng::Scene& s, Bonus kind, AddControl* settings) {
         bool spins;
     };
     static const Kind kinds[] = {
-        {"X5Coin", "x5", look::x5Pickup, "pickup", "burst", {1.0f, 0.5f, 0.0f, 1.0f}, kPickupRadius, 1.0, true},
-        {"Magnet", "Magnet", look::magnetPickup, "pickup", "burst", {0.9f, 0.1f, 0.1f, 1.0f}, kPickupRadius, 1.0, true},
-        {"Ghost", "Ghost", look::ghostPickup, "pickup", "burst", {0.7f, 0.9f, 1.0f, 1.0f}, kPickupRadius, 1.0, true},
+        {"X5Coin", "x5", look::x5Pickup, "pickup", "burst", {1.0f, 0.5f, 0.0f, 1.0f}, kPickupRadius, kPickupHeight, true},
+        {"Magnet", "Magnet", look::magnetPickup, "pickup", "burst", {0.9f, 0.1f, 0.1f, 1.0f}, kPickupRadius, kPickupHeight, true},
+        {"Ghost", "Ghost", look::ghostPickup, "pickup", "burst", {0.7f, 0.9f, 1.0f, 1.0f}, kPickupRadius, kPickupHeight, true},
         // The portal stands facing the car: it does not spin.
-        {"Portal", "Portal", look::portalPickup, "portal", "portal", {0.6f, 0.2f, 0.9f, 1.0f}, kPortalRadius, 2.0, false},
+        {"Portal", "Portal", look::portalPickup, "portal", "portal", {0.6f, 0.2f, 0.9f, 1.0f}, kPortalRadius, kPortalHeight, false},
     };
     const Kind& k = kinds[static_cast<int>(kind)];
     eng::Object& o = s.createTemplate(k.name);
@@ -200,7 +200,7 @@ eng::Object& makeBonus(eng::Scene& s, Bonus kind, AddControl* settings) {
     c->audio = &pickupSound(o, k.sound);
     c->noGoodZone = &sphereZone(s, o, kPickupZoneRadius, {0.0, k.height, 0.0});
     eng::Object& body = child(s, o, "Body");
-    mesh(body, k.look(), k.name);
+    mesh(body, k.look(), "Pickup");
     if (k.spins) body.add<Rotate>();
     c->Body = &body;
     c->pickItem = &burst(s, o, k.effect, k.color);
@@ -211,16 +211,20 @@ eng::Object& makeWave(eng::Scene& s, eng::Object* player) {
     eng::Object& wave = s.create("Wave");
     wave.setTag("Wave");
     wave.setPosition({0.0, 0.0, kWaveStartZ});
+    // The drawn wave and its collider are one box: its front face lies
+    // kWaveFront ahead of the point the wave chases to.
+    const eng::MeshPtr look = look::wave();
+    const glm::dvec3 lo(look->boundsMin), hi(look->boundsMax);
+    const double shift = kWaveFront - hi.z;
     auto& wall = wave.add<eng::BoxCollider>();
-    wall.size = {kWaveWidth, kWaveHeight, kWaveDepth};
-    wall.center = {0.0, kWaveHeight / 2, kWaveFront - kWaveDepth / 2};
+    wall.size = hi - lo;
+    wall.center = (hi + lo) / 2.0 + glm::dvec3(0.0, 0.0, shift);
     auto& wc = wave.add<WaveControl>();
     wc.PosPlayer = player;
     wc.m_Car = player ? player->get<CarControl>() : nullptr;
     eng::Object& body = s.create("WaveBody", &wave);
-    // The drawn wall's front face is the collider's (the mesh is 2 deep).
-    body.setLocalPosition({0.0, 0.0, kWaveFront - 1.0});
-    mesh(body, look::wave(), "Wave");
+    body.setLocalPosition({0.0, 0.0, shift});
+    mesh(body, look, "Wave");
     return wave;
 }
 
