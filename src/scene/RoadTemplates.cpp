@@ -88,12 +88,8 @@ eng::AudioSource& pickupSound(eng::Object& o, const std::string& clip) {
 }  // namespace
 
 eng::Object& makeGroundTile(eng::Scene& s) {
+    // The tiles are what is drawn; the car drives on the world's floor.
     eng::Object& tile = s.createTemplate("GroundTile");
-    // The road surface the car drives on: the tile's length, wider than the
-    // road frame, its top at y = 0.
-    auto& surface = tile.add<eng::BoxCollider>();
-    surface.size = {60.0, 2.0, look::kTileLength};
-    surface.center = {0.0, -1.0, look::kTileLength / 2.0};
     auto& g = tile.add<GroundControl>();
     eng::Object** slots[10] = {&g.Map_1, &g.Map_2, &g.Map_3, &g.Map_4, &g.Map_5,
                                &g.Map_6, &g.Map_7, &g.Map_8, &g.Map_9, &g.Map_10};

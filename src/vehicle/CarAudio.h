@@ -3,9 +3,8 @@
 // goes, and the explosion at a crash.
 #include "platform/Audio.h"
 #include "platform/Component.h"
-
-class CarControl;
-class SoundListControl;
+#include "run/SoundListControl.h"
+#include "vehicle/CarControl.h"
 
 class CarAudio : public eng::Behaviour<CarAudio> {
 public:

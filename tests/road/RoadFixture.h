@@ -1,6 +1,7 @@
 #pragma once
 // The road's scene on a stand-in car: an object named "Player" that a test
-// puts where it wants. Trigger contacts are handed to the engine's contact
+// puts where it wants (only the road's builder runs; the real car is the
+// headless runs' business). Trigger contacts are handed to the engine's contact
 // tracker as the physics world would report them.
 #include "platform/BulletPhysics.h"
 #include "platform/Engine.h"
@@ -33,10 +34,12 @@ public:
         player = &scene().create("Player");
         player->setTag("Player");
         player->setPosition({0.0, 0.2, 40.0});
+        // Only its speed is read (by the wave); it does not drive.
         car = &player->add<CarControl>();
+        car->setEnabled(false);
         scene::SceneOptions o;
         o.emptyRoad = emptyRoad;
-        scene::buildScene(engine, o, built);
+        scene::buildRoad(engine, o, built);
         if (beforeBegin) beforeBegin();
         engine.begin();
     }
