@@ -1,7 +1,20 @@
 #include "app/Autopilot.h"
 
+#include "pickups/BonusPickupControl.h"
+#include "pickups/CoinControl.h"
+#include "pickups/DisplayBonusControl.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+#include "road/GroundControl.h"
+#include "run/Car.h"
+#include "run/CarButtonPosition.h"
+#include "scene/BuildScene.h"
+#include "vehicle/CarControl.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace app {
 
@@ -72,6 +85,143 @@ DrivingPlanner::Plan DrivingPlanner::plan(const RoadView& v) {
     const double err = wantedHeading - v.heading;
     p.steer = err > 1.5 ? 1 : (err < -1.5 ? -1 : 0);
     return p;
+}
+
+// ---- the driver in the scene ----
+
+namespace {
+constexpr int kCarLayer = 8, kTrafficLayer = 9;
+// What steering for each kind is worth, in coins or so.
+constexpr double kCoin1 = 5, kCoin2 = 15, kX5 = 60, kMagnet = 50, kGhost = 40, kPortal = 30;
+enum Kind { kTraffic = 0, kCoinOne, kCoinTwo, kBonusX5, kBonusMagnet, kBonusGhost, kBonusPortal };
+// Traffic counts again this long before the ghost runs out.
+constexpr double kGhostEndingFill = 0.15;
+}  // namespace
+
+void Autopilot::awake() {
+    eng::Scene& s = scene();
+    if (!player) player = s.find("Player");
+    if (player) {
+        if (!car) car = player->get<Car>();
+        if (!control) control = player->get<CarControl>();
+    }
+    if (!buttons)
+        if (eng::Object* b = s.find("CarButtonPosition")) buttons = b->get<CarButtonPosition>();
+    if (!wave) wave = s.find("Wave");
+    if (!bonusBars)
+        if (eng::Object* d = s.find("Display_Bonus")) bonusBars = d->get<DisplayBonusControl>();
+}
+
+void Autopilot::gather() {
+    seen_.clear();
+    gatheredAt_ = scene().objectCount();
+    scene().forEachObject([&](eng::Object& o) {
+        int kind = -1;
+        if (o.compareTag("Enemy")) kind = kTraffic;
+        else if (o.compareTag("Coin1")) kind = kCoinOne;
+        else if (o.compareTag("Coin2")) kind = kCoinTwo;
+        else if (o.compareTag("x5")) kind = kBonusX5;
+        else if (o.compareTag("Magnet")) kind = kBonusMagnet;
+        else if (o.compareTag("Ghost")) kind = kBonusGhost;
+        else if (o.compareTag("Portal")) kind = kBonusPortal;
+        if (kind < 0) return;
+        double hw = 1.0, hl = 1.0;
+        if (auto* box = o.get<eng::BoxCollider>()) {
+            hw = box->size.x / 2;
+            hl = box->size.z / 2;
+        }
+        seen_.push_back({&o, hw, hl, kind});
+    });
+}
+
+RoadView Autopilot::look() const {
+    RoadView v;
+    const eng::Vec3 at = player->position();
+    v.x = at.x;
+    v.z = at.z;
+    v.speed = control ? control->speedInKmH / 3.6 : 0.0;
+    const double yaw = player->eulerAngles().y;
+    v.heading = yaw > 180.0 ? yaw - 360.0 : yaw;
+    bool trafficCounts = services().physics().layersCollide(kCarLayer, kTrafficLayer);
+    if (!trafficCounts && bonusBars && bonusBars->Ghost && bonusBars->Ghost->fillAmount() < kGhostEndingFill)
+        trafficCounts = true;
+    const int multiplier = bonusBars && bonusBars->x5CoinOn ? 5 : 1;
+    for (const Seen& s : seen_) {
+        eng::Object& o = *s.object;
+        const eng::Vec3 p = o.position();
+        if (p.z < v.z - 12.0 || p.z > v.z + DrivingPlanner::kLookAhead || !o.activeInHierarchy()) continue;
+        RoadView::Thing t;
+        t.x = p.x;
+        t.z = p.z;
+        t.halfWidth = s.halfWidth;
+        t.halfLength = s.halfLength;
+        if (s.kind == kTraffic) {
+            if (trafficCounts) v.obstacles.push_back(t);
+            continue;
+        }
+        if (s.kind == kCoinOne || s.kind == kCoinTwo) {
+            const auto* c = o.get<CoinControl>();
+            if (!c || !c->Body || !c->Body->activeSelf()) continue;
+            t.value = (s.kind == kCoinOne ? kCoin1 : kCoin2) * multiplier;
+        } else {
+            const auto* b = o.get<BonusPickupControl>();
+            if (!b || !b->Body || !b->Body->activeSelf()) continue;
+            t.value = s.kind == kBonusX5 ? kX5 : s.kind == kBonusMagnet ? kMagnet : s.kind == kBonusGhost ? kGhost : kPortal;
+        }
+        v.rewards.push_back(t);
+    }
+    if (wave) {
+        double front = wave->position().z;
+        if (auto* box = wave->get<eng::BoxCollider>()) front += box->center.z + box->size.z / 2;
+        v.waveGap = v.z - front;
+    }
+    return v;
+}
+
+void Autopilot::press(int side) {
+    if (side == steer) return;
+    steer = side;
+    if (buttons) buttons->posH = static_cast<float>(side);
+    if (side != 0 && car) {
+        car->fixedFrameL = side < 0;
+        car->fixedFrameR = side > 0;
+    }
+}
+
+void Autopilot::update() {
+    if (!player || !car) return;
+    if (car->crashCount != crashesSeen_) {
+        crashes += car->crashCount - crashesSeen_;
+        crashesSeen_ = car->crashCount;
+        press(0);
+        // With a crash window the new game is the player's to start from it.
+        if (!restarting_ && !car->crashWindowControl) {
+            restarting_ = true;
+            startRoutine(NewGameAfterCrash());
+        }
+        return;
+    }
+    if (restarting_) return;
+    if (scene().objectCount() != gatheredAt_) gather();
+    press(planner.plan(look()).steer);
+}
+
+eng::Routine Autopilot::NewGameAfterCrash() {
+    co_await eng::waitSeconds(0.5);
+    car->NewGame();
+    for (const char* name : {"Ground_0", "Ground_1"})
+        if (eng::Object* tile = scene().find(name))
+            if (auto* g = tile->get<GroundControl>()) g->RestartGame();
+    if (car->body) car->body->setConstraints(eng::kFreezeNone);
+    ++restarts;
+    restarting_ = false;
+}
+
+void addAutopilot(eng::Engine& engine, scene::BuiltScene& built) {
+    auto& pilot = engine.scene().create("Autopilot").add<Autopilot>();
+    built.report.add("autopilot", [&pilot] {
+        return scene::ReportObject{{"crashes", pilot.crashes}, {"restarts", pilot.restarts}};
+    });
 }
 
 }  // namespace app

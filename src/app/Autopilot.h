@@ -5,7 +5,24 @@
 // through the steering buttons' value, -1, 0 or +1, with the side flags a
 // press sets. It is no part of the game; the headless runner adds it with
 // --autopilot.
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+#include <cstdint>
 #include <vector>
+
+class Car;
+class CarButtonPosition;
+class CarControl;
+class DisplayBonusControl;
+namespace eng {
+class Engine;
+class Object;
+}  // namespace eng
+
+namespace scene {
+struct BuiltScene;
+}
 
 namespace app {
 
@@ -54,5 +71,52 @@ private:
     double target_ = 0.0;
     bool hasTarget_ = false;
 };
+
+// The driver in the scene: each frame it looks, plans and sets the steering
+// value the way a press or release of a steering button does. After a crash,
+// while the game has no crash window to start a new game from, it waits the
+// crash sequence's half second and starts one in the game's own order: the
+// car's NewGame, the ground tiles' restart ("Ground_0", then "Ground_1"),
+// the car's release.
+class Autopilot : public eng::Behaviour<Autopilot> {
+public:
+    eng::Object* player = nullptr;
+    Car* car = nullptr;
+    CarControl* control = nullptr;
+    CarButtonPosition* buttons = nullptr;
+    eng::Object* wave = nullptr;
+    DisplayBonusControl* bonusBars = nullptr;
+    DrivingPlanner planner;
+
+    int crashes = 0;   // crash sequences seen
+    int restarts = 0;  // new games it started
+    int steer = 0;     // the button it holds: -1, 0, +1
+
+    void awake() override;
+    void update() override;
+
+    // What the driver sees now.
+    RoadView look() const;
+    // A press of the left (-1) or right (+1) button, or a release (0).
+    void press(int side);
+
+private:
+    struct Seen {
+        eng::Object* object;
+        double halfWidth, halfLength;
+        int kind;  // 0 traffic, else what it is worth steering for
+    };
+    void gather();
+    eng::Routine NewGameAfterCrash();
+
+    std::vector<Seen> seen_;
+    std::size_t gatheredAt_ = 0;  // the scene's object count when gathered
+    int crashesSeen_ = 0;
+    bool restarting_ = false;
+};
+
+// Puts the autopilot into a built scene (before it begins) and adds its
+// counts to the headless report.
+void addAutopilot(eng::Engine& engine, scene::BuiltScene& built);
 
 }  // namespace app

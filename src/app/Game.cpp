@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Autopilot.h"
 #include "app/Screenshot.h"
 #include "app/WindowedLoop.h"
 #include "platform/BulletPhysics.h"
@@ -65,6 +66,7 @@ bool Game::setUp(const Options& o, std::string& error) {
         scene::buildLookPreview(*engine_, lp);
     } else {
         scene::buildScene(*engine_, so, built_);
+        if (o.autopilot) addAutopilot(*engine_, built_);
     }
     if (!script_.checkObjects(*engine_, error)) return false;
     engine_->begin();

@@ -31,7 +31,10 @@ void BonusPickupControl::NoGoodZoneActivate() {
     if (noGoodZone) noGoodZone->show();
 }
 
-void BonusPickupControl::PlacedError() { startRoutine(WaitRender()); }
+void BonusPickupControl::PlacedError() {
+    if (returning_) return;
+    startRoutine(WaitRender());
+}
 
 void BonusPickupControl::PickItem() {
     ++timesPicked;
@@ -45,10 +48,12 @@ void BonusPickupControl::PickItem() {
 }
 
 eng::Routine BonusPickupControl::WaitRender() {
+    returning_ = true;
     co_await eng::waitSeconds(1.0);
     road::place(object(), random(), replacement(), posPlayer);
     if (Body) Body->show();
     if (pickItem) pickItem->hide();
+    returning_ = false;
 }
 
 void BonusPickupControl::remapRefs(const eng::RefRemap& r) {

@@ -28,6 +28,7 @@ public:
     void awake() override;
 
     void NoGoodZoneActivate();
+    // A clash: back ahead after 1 s, once per clash however long it lasts.
     void PlacedError();
     void PickItem();
     eng::Routine WaitRender();
@@ -43,6 +44,7 @@ public:
     void remapRefs(const eng::RefRemap& r) override;
 
 protected:
+    bool returning_ = false;  // a WaitRender is pending
     // The recycle rule; true when the far test fired.
     bool recycleStep();
     void readPlayer();

@@ -78,7 +78,14 @@ void CoinControl::PickItem() {
     startRoutine(WaitRender());
 }
 
-void CoinControl::PlacedError() { startRoutine(WaitRender()); }
+// A clash reports every physics step while it lasts. A coin already on its
+// way back is not sent again: one move per clash, not one per step of the
+// half second it waits, which would keep it hopping about the road for good
+// wherever clashes are common.
+void CoinControl::PlacedError() {
+    if (_waitRender) return;
+    startRoutine(WaitRender());
+}
 
 eng::Routine CoinControl::WaitRender() {
     _waitRender = true;

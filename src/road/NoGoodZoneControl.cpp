@@ -18,11 +18,11 @@ void NoGoodZoneControl::Clash(eng::Collider& other) {
     } else if (owner->compareTag("Coin1") || owner->compareTag("Coin2")) {
         if (auto* c = owner->get<CoinControl>()) c->PlacedError();
     } else if (owner->compareTag("Magnet")) {
-        if (auto* c = owner->get<MagnetControl>()) c->startRoutine(c->WaitRender());
+        if (auto* c = owner->get<MagnetControl>()) c->PlacedError();
     } else if (owner->compareTag("Decor")) {
         if (auto* c = owner->get<DecorControl>()) c->PlacedError();
     } else if (owner->compareTag("Portal")) {
-        if (auto* c = owner->get<PortalControl>()) c->startRoutine(c->WaitRender());
+        if (auto* c = owner->get<PortalControl>()) c->PlacedError();
     }
     // "x5", "Ghost" and anything else: left where it is.
 }

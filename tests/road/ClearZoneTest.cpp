@@ -74,7 +74,7 @@ TEST_F(ClearZones, AClashMovesTheOtherOwnerAtOnceAfterItsWaitOrNever) {
     }
 }
 
-TEST_F(ClearZones, OnlyZonesCountAndAStayingClashKeepsMoving) {
+TEST_F(ClearZones, OnlyZonesCountAndAStayingClashMovesTrafficEachStep) {
     eng::Object& a = traffic(4);
     eng::Object& b = traffic(5);
     a.setPosition({0.0, 0.2, 300.0});
@@ -88,6 +88,32 @@ TEST_F(ClearZones, OnlyZonesCountAndAStayingClashKeepsMoving) {
     b.setPosition({0.0, 0.2, 300.0});
     touching({{zoneOf(a), zoneOf(b)}});  // the same pair, one step later
     EXPECT_NE(b.position().z, 300.0);
+}
+
+TEST_F(ClearZones, AClashThatLastsSendsACoinOrMagnetBackOnce) {
+    struct Case {
+        const char* kind;
+        eng::Object* owner;
+        double wait;
+    };
+    for (const Case c : {Case{"coin", the<AddCoins>().p_Coin_1.back(), 0.5},
+                         Case{"magnet", the<AddMagnet>().p_magnet.back(), 1.0}}) {
+        SCOPED_TRACE(c.kind);
+        eng::Object& blocker = traffic(4);
+        blocker.setPosition({5.0, 0.2, 300.0});
+        c.owner->setPosition({5.0, 0.0, 300.0});
+        for (int step = 0; step < 10; ++step) touching({{zoneOf(blocker), zoneOf(*c.owner)}});
+        touching({});
+        blocker.setPosition({-5.0, 0.2, 300.0});
+        eng::Vec3 at = c.owner->position();
+        int moves = 0;
+        for (double t = 0.0; t < c.wait + 1.5; t += kFrame) {
+            frame();
+            if (c.owner->position() != at) ++moves;
+            at = c.owner->position();
+        }
+        EXPECT_EQ(moves, 1) << "ten steps of one clash move it once";
+    }
 }
 
 }  // namespace
