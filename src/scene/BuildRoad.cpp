@@ -103,9 +103,11 @@ void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out
     eng::Object* player = s.find("Player");
 
     auto& settings = s.create("AddControl").add<AddControl>();
-    // Clear zones meet clear zones and nothing else.
-    for (int layer = 0; layer < 32; ++layer)
+    // Clear zones meet clear zones of their own layer and nothing else.
+    for (int layer = 0; layer < 32; ++layer) {
         if (layer != kClearZoneLayer) engine.services().physics().setLayerCollision(kClearZoneLayer, layer, false);
+        if (layer != kBonusZoneLayer) engine.services().physics().setLayerCollision(kBonusZoneLayer, layer, false);
+    }
 
     // Ground tiles and the map manager that switches them.
     eng::Object& tile = makeGroundTile(s);

@@ -23,6 +23,17 @@ constexpr int kTrafficLayer = 9;  // traffic bodies
 // Clear zones only ever need to meet other clear zones. On a layer of their
 // own they cost nothing against the ground, the car or its pick-up volumes.
 constexpr int kClearZoneLayer = 10;
+// Magnets and portals keep their own zones on a layer of their own, where
+// the traffic meets them only through a small zone that moves nothing: so a
+// car placed on a magnet or a portal gives way to it, never the other way
+// round. Were they on the traffic's layer, the traffic's wide spacing zones
+// and its steady re-placements through the window would knock every magnet
+// and portal back ahead long before the player could reach it (measured:
+// fewer than one magnet in ten minutes came within reach). Coins, decor,
+// x5 coins and ghosts do not meet them: two pickups on one spot are simply
+// picked up together.
+constexpr int kBonusZoneLayer = 12;
+constexpr double kTrafficGiveWayMargin = 1.0;  // traffic keeps this far off a magnet's or portal's zone
 
 // ---- Traffic counts per class (the same on every map) ----
 // 24 cars in the placement window: a car's blocking width is its own width

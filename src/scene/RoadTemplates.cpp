@@ -51,10 +51,11 @@ eng::Object& boxZone(eng::Scene& s, eng::Object& owner, const eng::Vec3& size, c
     return z;
 }
 
-eng::Object& sphereZone(eng::Scene& s, eng::Object& owner, double radius, const eng::Vec3& center) {
+eng::Object& sphereZone(eng::Scene& s, eng::Object& owner, double radius, const eng::Vec3& center,
+                        int layer = kClearZoneLayer) {
     eng::Object& z = child(s, owner, "NoGoodZone");
     z.setTag("NoGoodZone");
-    z.setLayer(kClearZoneLayer);
+    z.setLayer(layer);
     auto& c = z.add<eng::SphereCollider>();
     c.isTrigger = true;
     c.radius = radius;
@@ -107,6 +108,16 @@ eng::Object& makeTrafficCar(eng::Scene& s, int map, int cls, AddControl* setting
     car.setLayer(kTrafficLayer);
     const glm::dvec3 size = look::trafficCarSize(cls);
     boxZone(s, car, {size.x + 2 * kTrafficZoneSide, size.y, size.z + 2 * kTrafficZoneEnd}, {0.0, size.y / 2, 0.0});
+    // What a magnet's or portal's zone sees of the car: a zone with no
+    // handler of its own, so it is the car that is moved. Parked copies
+    // carry it too; it moves nothing and stands far from any pickup.
+    eng::Object& giveWay = child(s, car, "GiveWay");
+    giveWay.setTag("NoGoodZone");
+    giveWay.setLayer(kBonusZoneLayer);
+    auto& gw = giveWay.add<eng::BoxCollider>();
+    gw.isTrigger = true;
+    gw.size = {size.x + 2 * kTrafficGiveWayMargin, size.y, size.z + 2 * kTrafficGiveWayMargin};
+    gw.center = {0.0, size.y / 2, 0.0};
     auto& body = car.add<eng::BoxCollider>();
     body.size = size;
     body.center = {0.0, size.y / 2, 0.0};
@@ -194,7 +205,8 @@ eng::Object& makeBonus(eng::Scene& s, Bonus kind, AddControl* settings) {
     }
     c->addControl = settings;
     c->audio = &pickupSound(o, k.sound);
-    c->noGoodZone = &sphereZone(s, o, kPickupZoneRadius, {0.0, k.height, 0.0});
+    const bool givenWay = kind == Bonus::Magnet || kind == Bonus::Portal;
+    c->noGoodZone = &sphereZone(s, o, kPickupZoneRadius, {0.0, k.height, 0.0}, givenWay ? kBonusZoneLayer : kClearZoneLayer);
     eng::Object& body = child(s, o, "Body");
     mesh(body, k.look(), "Pickup");
     if (k.spins) body.add<Rotate>();
