@@ -19,72 +19,122 @@
 namespace app {
 
 namespace {
-constexpr double kMargin = 0.9;        // room kept beside a traffic car
+constexpr double kMargin = 1.3;        // room kept beside a traffic car
+// A car met on the way costs far more than any coin is worth, the nearer
+// the more: no detour for coins runs into traffic.
+constexpr double kDanger = 1000.0;
 constexpr double kCatch = 1.6;         // a reward this close across is collected
 constexpr double kEffort = 0.02;       // per unit of steering: straight is the default
 constexpr double kHysteresis = 0.5;    // a new line must be this much better
-constexpr double kStep = 0.5;          // lines looked at, this far apart
+constexpr double kLineStep = 0.5;      // lines looked at, this far apart
+constexpr double kDeadband = 1.0;      // degrees of heading left alone
+constexpr double kAnticipation = 0.3;  // s: the car's own delay in answering the buttons
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kJudgedSpeed = 12.0;  // m/s: the slowest the planner reckons with
+constexpr double kMostAcross = 0.45;   // of the speed: about the widest heading the car takes
 }  // namespace
 
-double DrivingPlanner::reach(double t) const { return lateralSpeed * std::max(0.0, t - reaction); }
-
-double DrivingPlanner::cost(const RoadView& v, double x) const {
+void DrivingPlanner::path(const RoadView& v, double first, double then, double switchAt,
+                          double out[kSamples]) const {
     const double speed = std::max(v.speed, 1.0);
-    const double dir = x > v.x ? 1.0 : -1.0;
-    const double dist = std::abs(x - v.x);
-    // Where the car is across the road when it meets something `dz` ahead.
-    auto across = [&](double dz) { return v.x + dir * std::min(dist, reach(std::max(0.0, dz) / speed)); };
-    double c = kEffort * dist;
+    // A slow car (a new run's start) gets across only as fast as its speed allows.
+    const double most = std::min(lateralSpeed, kMostAcross * std::max(v.speed, 3.0));
+    double x = v.x;
+    double across = speed * std::sin(v.heading / kRadToDeg);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = i * kStep;
+        out[i] = x;
+        if (t >= reaction) {
+            const double line = t < switchAt ? first : then;
+            const double wanted = std::clamp(gain * (line - x), -most, most);
+            const double dv = std::clamp(wanted - across, -lateralAccel * kStep, lateralAccel * kStep);
+            across += dv;
+        }
+        x += across * kStep;
+    }
+}
+
+double DrivingPlanner::cost(const RoadView& v, double first, double then, double switchAt) const {
+    // A car standing at the start is soon at speed: judge its meetings as
+    // if it were already moving at a fair pace.
+    const double speed = std::max(v.speed, kJudgedSpeed);
+    double xs[kSamples];
+    path(v, first, then, switchAt, xs);
+    auto sampleAt = [&](double t) { return std::clamp(static_cast<int>(t / kStep), 0, kSamples - 1); };
+    double c = kEffort * (std::abs(first - v.x) + std::abs(then - first));
     for (const auto& o : v.obstacles) {
         const double dz = o.z - v.z;
         if (dz < -(o.halfLength + kCarHalfLength) || dz > kLookAhead) continue;
-        // The whole length of the car is passed, front to back.
-        const double first = dz - o.halfLength - kCarHalfLength;
-        const double last = dz + o.halfLength + kCarHalfLength;
+        // From the moment the noses meet until the tails part.
+        const double t1 = std::max(0.0, dz - o.halfLength - kCarHalfLength) / speed;
+        const double t2 = std::max(0.0, dz + o.halfLength + kCarHalfLength) / speed;
         const double room = o.halfWidth + kCarHalfWidth + kMargin;
-        const double a = across(first), b = across(last);
-        const double lo = std::min(a, b), hi = std::max(a, b);
-        if (hi > o.x - room && lo < o.x + room) {
-            const double t = std::max(0.0, first) / speed;
-            c += 100.0 / (t + 0.2);
+        for (int i = sampleAt(t1); i <= sampleAt(t2); ++i) {
+            if (std::abs(xs[i] - o.x) < room) {
+                c += kDanger / (t1 + 0.5);
+                break;
+            }
         }
     }
     for (const auto& r : v.rewards) {
         const double dz = r.z - v.z;
         if (dz < 0.0 || dz > kLookAhead) continue;
-        if (std::abs(across(dz) - r.x) < kCatch) c -= r.value / (1.0 + dz / 60.0);
+        if (std::abs(xs[sampleAt(dz / speed)] - r.x) < kCatch) c -= r.value / (1.0 + dz / 60.0);
     }
     // The road edges turn the car back: keep a little off them.
-    c += 0.5 * std::max(0.0, std::abs(x - (kLeft + kRight) / 2) - 13.0);
+    const double middle = (kLeft + kRight) / 2;
+    c += 0.5 * std::max(0.0, std::abs(first - middle) - 13.0) + 0.5 * std::max(0.0, std::abs(then - middle) - 13.0);
     return c;
 }
 
-DrivingPlanner::Plan DrivingPlanner::plan(const RoadView& v) {
+double DrivingPlanner::cost(const RoadView& v, double x) const { return cost(v, x, x, 0.0); }
+
+void DrivingPlanner::choose(const RoadView& v) {
     if (!hasTarget_) {
-        target_ = std::clamp(v.x, kLeft, kRight);
+        target_ = then_ = std::clamp(v.x, kLeft, kRight);
+        switchTime_ = v.time;
         hasTarget_ = true;
     }
-    double best = target_;
-    double bestCost = cost(v, target_) - kHysteresis;
-    for (double x = kLeft; x <= kRight + 1e-9; x += kStep) {
-        const double c = cost(v, x);
+    if (v.time >= switchTime_) target_ = then_;
+    // The plan in hand, as it stands now, against every other.
+    double bestFirst = target_, bestThen = then_, bestSwitch = std::max(0.0, switchTime_ - v.time);
+    double bestCost = cost(v, bestFirst, bestThen, bestSwitch) - kHysteresis;
+    auto consider = [&](double first, double then, double switchAt) {
+        const double c = cost(v, first, then, switchAt);
         if (c < bestCost) {
             bestCost = c;
-            best = x;
+            bestFirst = first;
+            bestThen = then;
+            bestSwitch = switchAt;
         }
-    }
-    target_ = best;
+    };
+    // One line held, or one line now and another later: the second kind
+    // finds the way through traffic that must be passed on both sides.
+    for (double x = kLeft; x <= kRight + 1e-9; x += kLineStep) consider(x, x, 0.0);
+    for (double x = kLeft; x <= kRight + 1e-9; x += 2 * kLineStep)
+        for (double y = kLeft; y <= kRight + 1e-9; y += 4 * kLineStep) consider(x, y, kSwitchAt);
+    target_ = bestFirst;
+    lastCost = bestCost + (bestFirst == target_ ? 0.0 : 0.0);
+    then_ = bestThen;
+    switchTime_ = v.time + bestSwitch;
+}
 
-    // Head for the line: the heading that brings the car across at a speed
-    // that falls off near the line, held by tapping the buttons.
-    Plan p;
-    p.targetX = target_;
+int DrivingPlanner::steerFor(const RoadView& v) const {
+    // Head for the line: the heading that brings the car across as the
+    // planned path does, held by pressing and letting go of the buttons.
     const double speed = std::max(v.speed, 1.0);
-    const double wanted = std::clamp(1.2 * (target_ - v.x), -lateralSpeed, lateralSpeed);
-    const double wantedHeading = std::asin(std::clamp(wanted / speed, -0.9, 0.9)) * 180.0 / 3.14159265358979323846;
+    // Steering acts late: aim from where the car will be a moment from now.
+    const double across = speed * std::sin(v.heading / kRadToDeg);
+    const double ahead = v.x + across * kAnticipation;
+    const double wanted = std::clamp(gain * (target_ - ahead), -lateralSpeed, lateralSpeed);
+    const double wantedHeading = std::asin(std::clamp(wanted / speed, -0.9, 0.9)) * kRadToDeg;
     const double err = wantedHeading - v.heading;
-    p.steer = err > 1.5 ? 1 : (err < -1.5 ? -1 : 0);
-    return p;
+    return err > kDeadband ? 1 : (err < -kDeadband ? -1 : 0);
+}
+
+DrivingPlanner::Plan DrivingPlanner::plan(const RoadView& v) {
+    choose(v);
+    return {target_, steerFor(v)};
 }
 
 // ---- the driver in the scene ----
@@ -94,8 +144,8 @@ constexpr int kCarLayer = 8, kTrafficLayer = 9;
 // What steering for each kind is worth, in coins or so.
 constexpr double kCoin1 = 5, kCoin2 = 15, kX5 = 60, kMagnet = 50, kGhost = 40, kPortal = 30;
 enum Kind { kTraffic = 0, kCoinOne, kCoinTwo, kBonusX5, kBonusMagnet, kBonusGhost, kBonusPortal };
-// Traffic counts again this long before the ghost runs out.
-constexpr double kGhostEndingFill = 0.15;
+// Seconds of ghost kept in hand: traffic met this close to its end counts.
+constexpr double kGhostEndingEarly = 0.7;
 }  // namespace
 
 void Autopilot::awake() {
@@ -142,9 +192,14 @@ RoadView Autopilot::look() const {
     v.speed = control ? control->speedInKmH / 3.6 : 0.0;
     const double yaw = player->eulerAngles().y;
     v.heading = yaw > 180.0 ? yaw - 360.0 : yaw;
-    bool trafficCounts = services().physics().layersCollide(kCarLayer, kTrafficLayer);
-    if (!trafficCounts && bonusBars && bonusBars->Ghost && bonusBars->Ghost->fillAmount() < kGhostEndingFill)
-        trafficCounts = true;
+    // While the car is a ghost, only the traffic it meets after the ghost
+    // has run out counts.
+    double ghostLeft = 0.0;
+    if (!services().physics().layersCollide(kCarLayer, kTrafficLayer)) {
+        ghostLeft = 1e9;
+        if (bonusBars && bonusBars->Ghost)
+            ghostLeft = bonusBars->Ghost->fillAmount() * bonusBars->waitTime / 2.5 - kGhostEndingEarly;
+    }
     const int multiplier = bonusBars && bonusBars->x5CoinOn ? 5 : 1;
     for (const Seen& s : seen_) {
         eng::Object& o = *s.object;
@@ -156,7 +211,8 @@ RoadView Autopilot::look() const {
         t.halfWidth = s.halfWidth;
         t.halfLength = s.halfLength;
         if (s.kind == kTraffic) {
-            if (trafficCounts) v.obstacles.push_back(t);
+            const double meets = (t.z - t.halfLength - v.z - DrivingPlanner::kCarHalfLength) / std::max(v.speed, 1.0);
+            if (meets >= ghostLeft) v.obstacles.push_back(t);
             continue;
         }
         if (s.kind == kCoinOne || s.kind == kCoinTwo) {
@@ -203,7 +259,12 @@ void Autopilot::update() {
     }
     if (restarting_) return;
     if (scene().objectCount() != gatheredAt_) gather();
-    press(planner.plan(look()).steer);
+    RoadView view = look();
+    view.time = time().time();
+    // A new line twenty times a second, as quick as a player's eye; the
+    // buttons follow it every frame.
+    if (frames_++ % kFramesPerLook == 0) planner.choose(view);
+    press(planner.steerFor(view));
 }
 
 eng::Routine Autopilot::NewGameAfterCrash() {

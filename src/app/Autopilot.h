@@ -40,6 +40,7 @@ struct RoadView {
     std::vector<Thing> obstacles;  // traffic
     std::vector<Thing> rewards;    // coins and bonus pickups
     double waveGap = 1e9;          // how far behind the car the wave's front is
+    double time = 0.0;             // game seconds
 };
 
 // Chooses a line across the road and the button to hold to get there.
@@ -56,19 +57,41 @@ public:
         double targetX = 0.0;
         int steer = 0;  // -1 left, 0 straight, +1 right
     };
+    // Chooses the line, then the button for it.
     Plan plan(const RoadView& view);
+    void choose(const RoadView& view);
+    int steerFor(const RoadView& view) const;
+    double target() const { return target_; }
+    double lastCost = 0.0;  // of the plan chosen last: above about 20 it meets traffic
 
-    // How many units across the car gets in `t` seconds when it heads for a line.
-    double reach(double t) const;
-    // Cost of heading for x: danger of the traffic met on the way, less what
-    // is collected, plus the steering it takes.
+    // Where across the road the car is, every kStep seconds from now, when
+    // it heads for line x: the buttons turn the car only so fast, so it
+    // gathers speed across the road and sheds it again near the line.
+    static constexpr double kStep = 0.05;
+    static constexpr int kSamples = 140;  // 7 s ahead
+    static constexpr double kSwitchAt = 1.5;  // s: when a two-line plan takes its second line
+    void path(const RoadView& view, double first, double then, double switchAt, double out[kSamples]) const;
+    // Cost of heading for `first`, then from `switchAt` on for `then`:
+    // danger of the traffic met on the way, less what is collected, plus
+    // the steering it takes.
+    double cost(const RoadView& view, double first, double then, double switchAt) const;
     double cost(const RoadView& view, double x) const;
 
-    double lateralSpeed = 9.0;  // m/s across the road once turned
-    double reaction = 0.25;     // s before a new line starts to take effect
+    // The car as measured: holding a button turns it about 20 degrees a
+    // second, so at full speed it gains some 8 m/s across the road each
+    // second, after a short delay; the planner keeps within 10 m/s across.
+    double lateralAccel = 8.0;
+    double lateralSpeed = 7.0;
+    double reaction = 0.2;
+    // m/s across the road per unit of distance to the line (measured on the
+    // car: the line is held within half a unit of the model, with no
+    // overshoot worth the name).
+    double gain = 1.2;
 
 private:
-    double target_ = 0.0;
+    double target_ = 0.0;      // the line held now
+    double then_ = 0.0;        // ... and the one after it
+    double switchTime_ = 0.0;  // when, in game seconds
     bool hasTarget_ = false;
 };
 
@@ -109,7 +132,9 @@ private:
     void gather();
     eng::Routine NewGameAfterCrash();
 
+    static constexpr int kFramesPerLook = 3;
     std::vector<Seen> seen_;
+    std::uint64_t frames_ = 0;
     std::size_t gatheredAt_ = 0;  // the scene's object count when gathered
     int crashesSeen_ = 0;
     bool restarting_ = false;

@@ -11,6 +11,15 @@ void WaveControl::update() {
     const double p = PosPlayer->position().z;
     posWaveNew = {own.x, own.y, p - kNear};
     startWavePos = {own.x, own.y, p - kFar};
+    // A run started over puts the car back at the start, far behind a wave
+    // that chased it down the road. Drifting back, the wave would sweep
+    // through the car and crash the new run at once: it is put behind the
+    // car instead. In a chase the wave is always behind the car, so this
+    // happens only after a new game or a restart.
+    if (own.z > p) {
+        me.setPosition(startWavePos);
+        return;
+    }
     const double t = kRate * time().deltaTime();
     if (!active) {
         me.setPosition(eng::lerp(own, startWavePos, t));

@@ -2,6 +2,7 @@
 
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "road/GroundControl.h"
 #include "run/Car.h"
 #include "run/MenuWindowControl.h"
 
@@ -14,9 +15,9 @@ void EventManager::RestartGame() {
         return;
     }
     car->NewGame();
-    // The ground tiles' restart (GroundControl.RestartGame on "Ground_0",
-    // then "Ground_1") belongs here, between the car's new game and its
-    // release; it is added with the road's GroundControl.
+    for (const char* name : {"Ground_0", "Ground_1"})
+        if (eng::Object* tile = scene().find(name))
+            if (auto* g = tile->get<GroundControl>()) g->RestartGame();
     if (car->body) car->body->setConstraints(eng::kFreezeNone);
 }
 

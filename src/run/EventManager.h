@@ -3,9 +3,7 @@
 //
 // Seam: the garage window (MenuWindowControl) is a later issue; its
 // reference stays null and RestartGame skips the garage's ButtonClose()
-// while it is. The ground tiles' restart (the road's GroundControl on
-// "Ground_0", then "Ground_1") joins RestartGame when the road's classes
-// are on this branch; see EventManager.cpp.
+// while it is.
 
 #include "platform/Component.h"
 

@@ -38,10 +38,13 @@ constexpr double kTrafficGiveWayMargin = 1.0;  // traffic keeps this far off a m
 // ---- Traffic counts per class (the same on every map) ----
 // 24 cars in the placement window: a car's blocking width is its own width
 // plus the player's (about 4.5 of the 32 units of x), so about one car in
-// seven lies in the player's path: three to four cars to get around in
-// every 11 s window, a steer every 3 s or so, more often when the player
-// goes for coins. Small cars are the most common, big ones the rarest, so
-// the big ones stand out when they come.
+// seven lies in the player's path. With three in four of them reaching the
+// player (the clear zones move the rest on), a car comes up in the lane the
+// player is in every 4 to 5 s (measured), more often when the player goes
+// for coins. 30 and 36 cars were tried: the extra cars mostly push each
+// other out of the window, the lane fills little faster and the road gets
+// cramped. Small cars are the most common, big ones the rarest, so the big
+// ones stand out when they come.
 constexpr int kSmall_E1 = 5;
 constexpr int kSmall_E2 = 5;
 constexpr int kMiddle_E3 = 4;
@@ -49,22 +52,40 @@ constexpr int kMiddle_E4 = 4;
 constexpr int kBig_E6 = 3;  // class 5
 constexpr int kBig_E5 = 3;  // class 6
 
+// ---- Clear zones: who gives way to whom ----
+// A zone with the handler moves the owner of any zone it touches; a zone
+// without it only lets itself be found. Every re-placement lands at random
+// in the window, and the window is busy (traffic recycles through it about
+// twice a second), so who moves matters more than anything else here:
+// - traffic and the x5 and ghost pickups push; coins and decor do not. When
+//   coins pushed too, coins landing on traffic zones (half of all landings)
+//   kicked the cars ahead so often that fewer than one car in ten ever
+//   reached the player: the road looked busy and was empty.
+// - magnets and portals push traffic and are met by it only through its
+//   give-way zone (below), so traffic never knocks them back.
+// Measured with the autopilot over 5-minute runs: about three cars in four
+// placed in the window reach the player, a car stands in the player's lane
+// every 4 to 5 s, and the autopilot crashes about once in ten minutes.
+//
 // ---- Traffic clear zone ----
 // Two zones touch when the bodies are closer than twice the margin, and
-// then one car is moved. So any two cars side by side (within 12 units of
-// each other along the road) leave at least 5 units between them: more than
-// twice the player's car width (1.9 to 2.0), a gap a player can aim for at
-// full speed. Cars in line leave at least 12 units (0.4 s at full speed),
-// enough to slip through diagonally. No row of cars can close the road,
-// since every gap in a row is a 5-unit gap.
-constexpr double kTrafficZoneSide = 2.5;
-constexpr double kTrafficZoneEnd = 6.0;
+// then one car is moved. So any two cars side by side (within 8 units of
+// each other along the road) leave at least 4 units between them: twice the
+// player's car width (1.85 to 2.1), a gap a player can aim for at full
+// speed. Cars in line leave at least 8 units (0.3 s at full speed), room to
+// slip through diagonally. No row of cars can close the road, since every
+// gap in a row is a 4-unit gap. Wider zones spaced the traffic more but
+// pushed so many cars out of the way of each other that the traffic thinned
+// out (2.5 and 6: half the cars reached the player).
+constexpr double kTrafficZoneSide = 2.0;
+constexpr double kTrafficZoneEnd = 4.0;
 
 // ---- Decor ----
 // Two pieces of each of the six classes: twelve flat pieces over the 300
 // units of the window, one every 25 units, enough to make the road feel
-// lived in without hiding the traffic. A margin of 1 keeps pieces from
-// stacking; decor does not collide, so it never needs more room.
+// lived in without hiding the traffic. Decor does not collide and gives way
+// to everything: its zone (a margin of 1) only keeps traffic and pickups
+// off it.
 constexpr int kDecorPerClass = 2;
 constexpr double kDecorZoneMargin = 1.0;
 
@@ -76,7 +97,9 @@ constexpr double kDecorZoneMargin = 1.0;
 constexpr int kCoin_1 = 24;
 constexpr int kCoin_2 = 8;
 constexpr double kCoinRadius = 0.9;      // pick-up sphere, a little larger than the coins (1.1 and 1.4 across)
-constexpr double kCoinZoneRadius = 1.2;  // keeps coins off traffic by its zone plus this: never a coin against a car
+// Coins give way: a coin landing on a traffic car's zone is moved, so a coin
+// is never against a car (the car's zone margin plus this radius apart).
+constexpr double kCoinZoneRadius = 1.2;
 
 // ---- Bonus pickups ----
 // One of each: a pickup comes back 675 to 750 ahead after it is passed, so

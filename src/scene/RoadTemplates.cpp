@@ -37,8 +37,10 @@ void mesh(eng::Object& o, eng::MeshPtr m, const std::string& material) {
 }
 
 // A hidden clear zone as the owner's first child: a trigger box on the
-// clear-zone layer, tagged and named "NoGoodZone", with the handler.
-eng::Object& boxZone(eng::Scene& s, eng::Object& owner, const eng::Vec3& size, const eng::Vec3& center) {
+// clear-zone layer, tagged and named "NoGoodZone"; with the handler when
+// the owner is to push others aside (see RoadContent.h for who yields).
+eng::Object& boxZone(eng::Scene& s, eng::Object& owner, const eng::Vec3& size, const eng::Vec3& center,
+                     bool pushes) {
     eng::Object& z = child(s, owner, "NoGoodZone");
     z.setTag("NoGoodZone");
     z.setLayer(kClearZoneLayer);
@@ -46,12 +48,12 @@ eng::Object& boxZone(eng::Scene& s, eng::Object& owner, const eng::Vec3& size, c
     c.isTrigger = true;
     c.size = size;
     c.center = center;
-    z.add<NoGoodZoneControl>();
+    if (pushes) z.add<NoGoodZoneControl>();
     z.hide();
     return z;
 }
 
-eng::Object& sphereZone(eng::Scene& s, eng::Object& owner, double radius, const eng::Vec3& center,
+eng::Object& sphereZone(eng::Scene& s, eng::Object& owner, double radius, const eng::Vec3& center, bool pushes,
                         int layer = kClearZoneLayer) {
     eng::Object& z = child(s, owner, "NoGoodZone");
     z.setTag("NoGoodZone");
@@ -60,7 +62,7 @@ eng::Object& sphereZone(eng::Scene& s, eng::Object& owner, double radius, const 
     c.isTrigger = true;
     c.radius = radius;
     c.center = center;
-    z.add<NoGoodZoneControl>();
+    if (pushes) z.add<NoGoodZoneControl>();
     z.hide();
     return z;
 }
@@ -107,7 +109,8 @@ eng::Object& makeTrafficCar(eng::Scene& s, int map, int cls, AddControl* setting
     car.setTag("Enemy");
     car.setLayer(kTrafficLayer);
     const glm::dvec3 size = look::trafficCarSize(cls);
-    boxZone(s, car, {size.x + 2 * kTrafficZoneSide, size.y, size.z + 2 * kTrafficZoneEnd}, {0.0, size.y / 2, 0.0});
+    boxZone(s, car, {size.x + 2 * kTrafficZoneSide, size.y, size.z + 2 * kTrafficZoneEnd}, {0.0, size.y / 2, 0.0},
+            true);
     // What a magnet's or portal's zone sees of the car: a zone with no
     // handler of its own, so it is the car that is moved. Parked copies
     // carry it too; it moves nothing and stands far from any pickup.
@@ -131,7 +134,7 @@ eng::Object& makeDecor(eng::Scene& s, int map, int cls, AddControl* settings) {
     piece.setTag("Decor");
     const auto m = look::decor(map, cls);
     const glm::vec3 ext = m->boundsMax - m->boundsMin;
-    boxZone(s, piece, {ext.x + 2 * kDecorZoneMargin, 1.0, ext.z + 2 * kDecorZoneMargin}, {0.0, 0.5, 0.0});
+    boxZone(s, piece, {ext.x + 2 * kDecorZoneMargin, 1.0, ext.z + 2 * kDecorZoneMargin}, {0.0, 0.5, 0.0}, false);
     mesh(piece, m, "Decor");
     piece.add<DecorControl>().addControl = settings;
     return piece;
@@ -149,7 +152,7 @@ eng::Object& makeCoin(eng::Scene& s, int kind, AddControl* settings) {
     cc.audio = &pickupSound(coin, "coin");
     // The clear zone must be the first child: the magnet switches it off
     // while the coin flies.
-    cc.noGoodZone = &sphereZone(s, coin, kCoinZoneRadius, {0.0, 1.0, 0.0});
+    cc.noGoodZone = &sphereZone(s, coin, kCoinZoneRadius, {0.0, 1.0, 0.0}, false);
     eng::Object& normal = child(s, coin, "BodyStatic");
     mesh(normal, look::coin(kind), "Coin");
     normal.add<Rotate>();
@@ -206,7 +209,8 @@ eng::Object& makeBonus(eng::Scene& s, Bonus kind, AddControl* settings) {
     c->addControl = settings;
     c->audio = &pickupSound(o, k.sound);
     const bool givenWay = kind == Bonus::Magnet || kind == Bonus::Portal;
-    c->noGoodZone = &sphereZone(s, o, kPickupZoneRadius, {0.0, k.height, 0.0}, givenWay ? kBonusZoneLayer : kClearZoneLayer);
+    c->noGoodZone =
+        &sphereZone(s, o, kPickupZoneRadius, {0.0, k.height, 0.0}, true, givenWay ? kBonusZoneLayer : kClearZoneLayer);
     eng::Object& body = child(s, o, "Body");
     mesh(body, k.look(), "Pickup");
     if (k.spins) body.add<Rotate>();

@@ -33,16 +33,17 @@ TEST_F(ClearZones, AClashMovesTheOtherOwnerAtOnceAfterItsWaitOrNever) {
         std::function<eng::Object&(ClearZones&)> owner;
         double movesAfter;  // seconds; < 0: never
         double near, far;   // where it goes
+        bool pushes;        // its own zone moves the traffic car off it
     };
     const Case cases[] = {
-        {"traffic", [](ClearZones& t) -> eng::Object& { return t.traffic(5); }, 0.0, 150, 450},
-        {"decor", [](ClearZones& t) -> eng::Object& { return *t.the<AddDecor>().p_decor1_[2].back(); }, 0.0, 150, 450},
-        {"coin 1", [](ClearZones& t) -> eng::Object& { return *t.the<AddCoins>().p_Coin_1.back(); }, 0.5, 150, 450},
-        {"coin 2", [](ClearZones& t) -> eng::Object& { return *t.the<AddCoins>().p_Coin_2.back(); }, 0.5, 150, 450},
-        {"magnet", [](ClearZones& t) -> eng::Object& { return *t.the<AddMagnet>().p_magnet.back(); }, 1.0, 675, 750},
-        {"portal", [](ClearZones& t) -> eng::Object& { return *t.the<AddPortal>().p_portal.back(); }, 1.0, 675, 750},
-        {"x5", [](ClearZones& t) -> eng::Object& { return *t.the<AddCoinX5>().p_bonusCoin.back(); }, -1.0, 0, 0},
-        {"ghost", [](ClearZones& t) -> eng::Object& { return *t.the<AddGhost>().p_ghost.back(); }, -1.0, 0, 0},
+        {"traffic", [](ClearZones& t) -> eng::Object& { return t.traffic(5); }, 0.0, 150, 450, true},
+        {"decor", [](ClearZones& t) -> eng::Object& { return *t.the<AddDecor>().p_decor1_[2].back(); }, 0.0, 150, 450, false},
+        {"coin 1", [](ClearZones& t) -> eng::Object& { return *t.the<AddCoins>().p_Coin_1.back(); }, 0.5, 150, 450, false},
+        {"coin 2", [](ClearZones& t) -> eng::Object& { return *t.the<AddCoins>().p_Coin_2.back(); }, 0.5, 150, 450, false},
+        {"magnet", [](ClearZones& t) -> eng::Object& { return *t.the<AddMagnet>().p_magnet.back(); }, 1.0, 675, 750, true},
+        {"portal", [](ClearZones& t) -> eng::Object& { return *t.the<AddPortal>().p_portal.back(); }, 1.0, 675, 750, true},
+        {"x5", [](ClearZones& t) -> eng::Object& { return *t.the<AddCoinX5>().p_bonusCoin.back(); }, -1.0, 0, 0, true},
+        {"ghost", [](ClearZones& t) -> eng::Object& { return *t.the<AddGhost>().p_ghost.back(); }, -1.0, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -53,7 +54,9 @@ TEST_F(ClearZones, AClashMovesTheOtherOwnerAtOnceAfterItsWaitOrNever) {
         other.setPosition(spot);
         touching({{zoneOf(blocker), zoneOf(other)}});
         touching({});  // the pair is over
-        EXPECT_NE(blocker.position().z, 300.0) << "the traffic car is moved at once by the other's zone";
+        // Coins and decor give way to traffic and move nothing; the others
+        // push the car off them at once.
+        EXPECT_EQ(blocker.position().z != 300.0, c.pushes);
         if (c.movesAfter == 0.0) {
             EXPECT_GE(other.position().z, 40 + c.near);
             EXPECT_LE(other.position().z, 40 + c.far);

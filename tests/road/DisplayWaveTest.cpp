@@ -106,5 +106,19 @@ TEST_F(Wave, ClosesInOnASlowCarAndDropsBackFromAFastOne) {
     }
 }
 
+TEST_F(Wave, IsPutBehindTheCarWhenARunStartsOverInsteadOfSweepingThroughIt) {
+    build();
+    eng::Object& wave = named("Wave");
+    wave.get<WaveControl>()->active = true;
+    putCar(5000.0);
+    wave.setPosition({0.0, 0.0, 5000.0 - 30.0});
+    frame();
+    putCar(40.0);  // a new game
+    frame();
+    EXPECT_DOUBLE_EQ(wave.position().z, 40.0 - 65.0);
+    seconds(3.0);
+    EXPECT_LT(wave.position().z, 40.0 - 20.0) << "it chases from behind again";
+}
+
 }  // namespace
 }  // namespace roadtest

@@ -3,6 +3,7 @@
 #include "RoadFixture.h"
 
 #include "pickups/AddCoins.h"
+#include "pickups/AddMagnet.h"
 #include "platform/KeyValueStore.h"
 #include "road/AddEnemy.h"
 
@@ -31,6 +32,9 @@ TEST_F(InTheWorld, TwoCarsOnOneSpotAreMovedApartInTheNextStep) {
 
 TEST_F(InTheWorld, TheCarsPickUpVolumeCollectsACoinItDrivesThrough) {
     eng::Object& coin = *the<AddCoins>().p_Coin_2.front();
+    // Every other coin well away from where the car will be.
+    for (auto* pool : {&the<AddCoins>().p_Coin_1, &the<AddCoins>().p_Coin_2})
+        for (eng::Object* c : *pool) c->setPosition({-15.0, 0.0, 539.0});
     coin.setPosition({4.0, 0.0, 300.0});
     frame();
     const int before = store().getInt("Player Score");
@@ -38,6 +42,30 @@ TEST_F(InTheWorld, TheCarsPickUpVolumeCollectsACoinItDrivesThrough) {
     frame(3);
     EXPECT_EQ(store().getInt("Player Score"), before + 15);
     EXPECT_EQ(store().getInt("PlayerLevelScore"), 15);
+}
+
+TEST_F(InTheWorld, TrafficGivesWayToMagnetsAndCoinsGiveWayToTraffic) {
+    auto& traffic = the<AddEnemy>();
+    eng::Object& onMagnet = *traffic.p_enemy[0][3].front();
+    eng::Object& onCoin = *traffic.p_enemy[0][4].front();
+    eng::Object& magnet = *the<AddMagnet>().p_magnet.front();
+    eng::Object& coin = *the<AddCoins>().p_Coin_1.front();
+    // Everything else off the road to the side, out of reach of these four.
+    int i = 0;
+    for (const char* tag : {"Enemy", "Coin1", "Coin2", "x5", "Magnet", "Ghost", "Decor"})
+        for (eng::Object* o : scene().findAllWithTag(tag))
+            if (o != &onMagnet && o != &onCoin && o != &magnet && o != &coin)
+                o->setPosition({-60.0 - 12.0 * i++, o->position().y, o->position().z});
+    magnet.setPosition({5.0, 0.0, 300.0});
+    coin.setPosition({-8.0, 0.0, 360.0});
+    onMagnet.setPosition({5.0, 0.2, 300.0});
+    onCoin.setPosition({-8.0, 0.2, 360.0});
+    frame(2);
+    EXPECT_NE(onMagnet.position().z, 300.0) << "the car is moved off the magnet";
+    seconds(1.5);
+    EXPECT_EQ(magnet.position(), eng::Vec3(5.0, 0.0, 300.0)) << "and the magnet stays";
+    EXPECT_NE(coin.position().z, 360.0) << "the coin is moved off the car";
+    EXPECT_EQ(onCoin.position(), eng::Vec3(-8.0, 0.2, 360.0)) << "and the car stays";
 }
 
 // A body on the car's layer that counts the traffic it touches.

@@ -1,0 +1,70 @@
+// The autopilot's choice of line: around traffic, towards what is worth
+// collecting, and only the buttons a player has.
+#include "app/Autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+app::RoadView road(double x = 0.0) {
+    app::RoadView v;
+    v.x = x;
+    v.z = 1000.0;
+    v.speed = 27.7;
+    return v;
+}
+
+app::RoadView::Thing at(double x, double dz, double value = 0.0) {
+    app::RoadView::Thing t;
+    t.x = x;
+    t.z = 1000.0 + dz;
+    t.halfWidth = 1.2;
+    t.halfLength = 2.75;
+    t.value = value;
+    return t;
+}
+
+TEST(AutopilotPlanner, ChoosesALineClearOfTrafficAndTowardsRewards) {
+    struct Case {
+        const char* what;
+        std::vector<app::RoadView::Thing> traffic, rewards;
+        double lo, hi;  // where the chosen line must lie
+    };
+    const Case cases[] = {
+        {"empty road: straight on", {}, {}, -0.01, 0.01},
+        {"a car ahead, a little left: round it on the right, no wider than needed", {at(-1.0, 60.0)}, {}, 2.0, 4.0},
+        {"a coin to the right", {}, {at(6.0, 80.0, 5.0)}, 4.5, 7.5},
+        {"a coin behind a car: not through the car", {at(6.0, 50.0)}, {at(6.0, 80.0, 5.0)}, -16.0, 2.9},
+        {"two cars leave a gap: through it", {at(-5.0, 60.0), at(5.0, 60.0), at(-13.0, 60.0), at(13.0, 60.0)}, {}, -1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::RoadView v = road();
+        v.obstacles = c.traffic;
+        v.rewards = c.rewards;
+        app::DrivingPlanner planner;
+        const auto plan = planner.plan(v);
+        EXPECT_GE(plan.targetX, c.lo);
+        EXPECT_LE(plan.targetX, c.hi);
+    }
+}
+
+TEST(AutopilotPlanner, HoldsAButtonOnlyWhileTheHeadingIsShortOfTheLine) {
+    struct Case {
+        double carX, heading;
+        int steer;
+    };
+    // A coin at x = 6 sets the line; the car is to its left, on it, or right of it.
+    for (const Case c : {Case{0.0, 0.0, +1}, Case{0.0, 25.0, -1}, Case{6.0, 0.0, 0}, Case{6.0, 8.0, -1}, Case{12.0, 0.0, -1}}) {
+        SCOPED_TRACE(testing::Message() << "x " << c.carX << " heading " << c.heading);
+        app::RoadView v = road(c.carX);
+        v.heading = c.heading;
+        v.rewards = {at(6.0, 100.0, 50.0)};
+        app::DrivingPlanner planner;
+        EXPECT_EQ(planner.plan(v).steer, c.steer);
+    }
+}
+
+}  // namespace
