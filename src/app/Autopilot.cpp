@@ -30,6 +30,7 @@ constexpr double kLineStep = 0.5;      // lines looked at, this far apart
 constexpr double kDeadband = 1.0;      // degrees of heading left alone
 constexpr double kAnticipation = 0.3;  // s: the car's own delay in answering the buttons
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kWaveClose = 15.0;    // units between the car and the wave's front
 constexpr double kJudgedSpeed = 12.0;  // m/s: the slowest the planner reckons with
 constexpr double kMostAcross = 0.45;   // of the speed: about the widest heading the car takes
 }  // namespace
@@ -61,7 +62,9 @@ double DrivingPlanner::cost(const RoadView& v, double first, double then, double
     double xs[kSamples];
     path(v, first, then, switchAt, xs);
     auto sampleAt = [&](double t) { return std::clamp(static_cast<int>(t / kStep), 0, kSamples - 1); };
-    double c = kEffort * (std::abs(first - v.x) + std::abs(then - first));
+    // Steering scrubs speed: with the wave close behind, straight is worth more.
+    const double effort = v.waveGap < kWaveClose ? 5.0 * kEffort : kEffort;
+    double c = effort * (std::abs(first - v.x) + std::abs(then - first));
     for (const auto& o : v.obstacles) {
         const double dz = o.z - v.z;
         if (dz < -(o.halfLength + kCarHalfLength) || dz > kLookAhead) continue;
@@ -114,7 +117,7 @@ void DrivingPlanner::choose(const RoadView& v) {
     for (double x = kLeft; x <= kRight + 1e-9; x += 2 * kLineStep)
         for (double y = kLeft; y <= kRight + 1e-9; y += 4 * kLineStep) consider(x, y, kSwitchAt);
     target_ = bestFirst;
-    lastCost = bestCost + (bestFirst == target_ ? 0.0 : 0.0);
+    lastCost = bestCost;
     then_ = bestThen;
     switchTime_ = v.time + bestSwitch;
 }

@@ -79,7 +79,8 @@ public:
 
     // The car as measured: holding a button turns it about 20 degrees a
     // second, so at full speed it gains some 8 m/s across the road each
-    // second, after a short delay; the planner keeps within 10 m/s across.
+    // second, after a short delay; the planner keeps within 7 m/s across, so
+    // it is never so committed to a line that it cannot stop short of it.
     double lateralAccel = 8.0;
     double lateralSpeed = 7.0;
     double reaction = 0.2;
