@@ -49,6 +49,8 @@ std::string usage() {
            "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles)\n"
            "  --no-vsync            do not wait for the display\n"
            "  --max-fps N           cap the frame rate (0: no cap; default: the display's rate, else 60)\n"
+           "  --render-scale S      draw the 3D scene at S (0.25 to 1) of the window's resolution and\n"
+           "                        scale it up; the interface stays sharp (default 1)\n"
            "  --look-preview        show the look's preview scene (all cars, traffic, pickups) instead\n"
            "                        of the game\n"
            "  --screenshot FILE     render the frame at game time --at T to a PNG file and quit; the\n"
@@ -142,6 +144,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (a == "--msaa") out.msaa = static_cast<int>(n);
             if (a == "--map") out.map = static_cast<int>(n);
             if (a == "--car") out.car = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            double k = 0.0;
+            if (!value(v)) return false;
+            if (!parseSeconds(v, k) || k < 0.25 || k > 1.0) {
+                error = "--render-scale wants a number from 0.25 to 1, not \"" + v + "\"";
+                return false;
+            }
+            out.renderScale = k;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
             if (out.screenshot.empty()) {

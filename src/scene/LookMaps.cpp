@@ -38,22 +38,22 @@ int clampMap(int map) { return (map >= 1 && map <= kMaps) ? map : 1; }
 // ----- shared scenery pieces -----
 
 void pine(MeshBuilder& mb, vec3 p, float h, const Color& leaf, const Color* snow = nullptr) {
-    mb.cylinder({p.x, p.y + h * 0.12f, p.z}, 1, h * 0.05f, h * 0.24f, 5, rgb(0x5b3a21), rgb(0x5b3a21));
+    mb.cylinder({p.x, p.y + h * 0.12f, p.z}, 1, h * 0.05f, h * 0.24f, 4, rgb(0x5b3a21), rgb(0x5b3a21));
     for (int i = 0; i < 3; ++i) {
         const float y = p.y + h * (0.18f + 0.24f * static_cast<float>(i));
         const float r = h * (0.34f - 0.08f * static_cast<float>(i));
         const Color c = shade(leaf, 0.9f + 0.08f * static_cast<float>(i));
-        mb.cone({p.x, y, p.z}, r, h * 0.42f, 7, c);
-        if (snow) mb.cone({p.x, y + h * 0.26f, p.z}, r * 0.42f, h * 0.16f, 7, *snow);
+        mb.cone({p.x, y, p.z}, r, h * 0.42f, 6, c);
+        if (snow) mb.cone({p.x, y + h * 0.26f, p.z}, r * 0.42f, h * 0.16f, 6, *snow);
     }
 }
 
 void roundTree(MeshBuilder& mb, vec3 p, float h, const Color& leaf) {
-    mb.cylinder({p.x, p.y + h * 0.25f, p.z}, 1, h * 0.06f, h * 0.5f, 5, rgb(0x6b4a2b), rgb(0x6b4a2b));
-    mb.sphere({p.x, p.y + h * 0.65f, p.z}, {h * 0.33f, h * 0.3f, h * 0.33f}, 7, 4, leaf);
+    mb.cylinder({p.x, p.y + h * 0.25f, p.z}, 1, h * 0.06f, h * 0.5f, 4, rgb(0x6b4a2b), rgb(0x6b4a2b));
+    mb.sphere({p.x, p.y + h * 0.65f, p.z}, {h * 0.33f, h * 0.3f, h * 0.33f}, 6, 3, leaf);
 }
 
-void bush(MeshBuilder& mb, vec3 p, float r, const Color& c) { mb.sphere(p + vec3(0, r * 0.5f, 0), {r, r * 0.7f, r}, 6, 3, c); }
+void bush(MeshBuilder& mb, vec3 p, float r, const Color& c) { mb.sphere(p + vec3(0, r * 0.5f, 0), {r, r * 0.7f, r}, 5, 2, c); }
 
 void rock(MeshBuilder& mb, Scatter& sc, vec3 p, float size, const Color& c) {
     mb.push();
@@ -214,7 +214,7 @@ void snowScenery(MeshBuilder& mb) {
         const float e = edgeX(side);
         mb.extrudeZ({{e, 0.0f}, {e + side * 3.0f, 0.0f}, {e + side * 1.6f, 1.0f}, {e + side * 0.6f, 0.8f}}, 0.0f, kLen, snow,
                     snow);
-        for (int i = 0; i < 34; ++i) {
+        for (int i = 0; i < 28; ++i) {
             const vec3 p(side * sc.range(22.0f, 110.0f), 0.0f, sc.range(1.0f, kLen - 1.0f));
             pine(mb, p, sc.range(7.0f, 13.0f), leaf, &snow);
         }
@@ -247,7 +247,7 @@ void forestScenery(MeshBuilder& mb) {
         const float e = edgeX(side) + side * 0.8f;
         mb.box({e, 0.75f, kLen * 0.5f}, {0.1f, 0.35f, kLen}, rail, rail);
         for (float z = 1.0f; z < kLen; z += 4.0f) mb.box({e + side * 0.12f, 0.45f, z}, {0.12f, 0.9f, 0.12f}, post);
-        for (int i = 0; i < 46; ++i) {
+        for (int i = 0; i < 38; ++i) {
             const vec3 p(side * sc.range(21.0f, 100.0f), 0.0f, sc.range(1.0f, kLen - 1.0f));
             if (sc.chance(0.55f))
                 pine(mb, p, sc.range(9.0f, 16.0f), sc.pick(leaves));
@@ -519,9 +519,11 @@ void skyline(MeshBuilder& mb, Scatter& sc, int count, float hMin, float hMax, co
         mb.rotateY(glm::degrees(a));
         mb.box({0.0f, h * 0.5f - 5.0f, r}, {w, h, w}, shade(c, sc.range(0.85f, 1.1f)), shade(c, 0.8f));
         if (litShare > 0.0f)
-            for (float y = 6.0f; y < h - 6.0f; y += 9.0f)
-                for (float x = -w * 0.4f; x < w * 0.4f; x += 8.0f)
-                    if (sc.chance(litShare)) mb.box({x, y, r - w * 0.5f - 0.5f}, {4.0f, 3.0f, 0.5f}, lit);
+            for (float y = 8.0f; y < h - 8.0f; y += 14.0f)
+                if (sc.chance(litShare)) {
+                    const float x0 = -w * 0.4f, x1 = sc.range(-w * 0.1f, w * 0.4f), z = r - w * 0.5f - 0.5f;
+                    mb.quadToward({x0, y, z}, {x1, y, z}, {x1, y + 4.0f, z}, {x0, y + 4.0f, z}, vec3(0, 0, -1), lit);
+                }
         mb.pop();
     }
 }
@@ -630,22 +632,17 @@ eng::RenderEnvironment buildEnvironment(int map) {
     case 2:
         r.line = rgb(0xe8dfc8);
         r.shoulder = rgb(0xcfae7c);
-        e.groundGrain = 0.08;
-        e.groundGrainSize = 5.0;
         e.sunDisc = {1.0f, 0.95f, 0.75f, 1.0f};
         e.sunDiscSize = 2.4;
         break;
     case 3:
         r.shoulder = rgb(0xe8eef4);
-        r.grain = 0.09;
-        e.groundGrain = 0.03;
         e.sunDirection = {-0.45, 0.55, -0.6};
         e.sunDiscDirection = {-0.5, 0.12, 0.85};
         e.sunDiscSize = 1.4;
         break;
     case 4:
         r.shoulder = rgb(0x7b7a6e);
-        e.groundGrain = 0.1;
         break;
     case 5:
         r.line = {1.15f, 1.12f, 1.0f, 1.0f};
@@ -655,12 +652,10 @@ eng::RenderEnvironment buildEnvironment(int map) {
         e.sunDiscSize = 2.2;
         e.sunDiscDirection = {-0.3, 0.35, 0.88};
         e.stars = 0.9;
-        e.groundGrain = 0.04;
         break;
     case 6:
         e.bands = {{-1e6, -38.0, rgb(0x1fa3c4)}};
         r.shoulder = rgb(0xe6d3a6);
-        e.groundGrain = 0.05;
         e.sunDiscSize = 2.2;
         break;
     case 7:
@@ -668,20 +663,16 @@ eng::RenderEnvironment buildEnvironment(int map) {
         r.shoulder = rgb(0x9c5a38);
         e.sunDirection = {-0.6, 0.6, -0.5};
         e.sunDisc = {1.0f, 0.85f, 0.6f, 1.0f};
-        e.groundGrain = 0.09;
-        e.groundGrainSize = 4.0;
         break;
     case 8:
         r.solidLines = {kRoadLeft + 0.45, kRoadRight - 0.45};
         r.line = rgb(0xf4f1e4);
         r.shoulder = rgb(0x8c8c82);
-        e.groundGrain = 0.08;
         break;
     case 9:
         r.line = rgb(0xf2c200);
         r.shoulder = rgb(0x6e6d68);
         e.sunDiscSize = 0.0;  // overcast
-        e.groundGrain = 0.05;
         break;
     case 10:
         r.line = glow(rgb(0x22e4ff), 1.6f);
@@ -693,7 +684,6 @@ eng::RenderEnvironment buildEnvironment(int map) {
         e.sunDiscSize = 9.0;
         e.sunDiscDirection = {0.0, 0.06, 1.0};
         e.stars = 0.6;
-        e.groundGrain = 0.02;
         break;
     default:
         r.shoulder = rgb(0xa7a7a2);
