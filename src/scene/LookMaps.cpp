@@ -177,6 +177,13 @@ void desertScenery(MeshBuilder& mb) {
     Scatter sc(202);
     const Color cactus = rgb(0x4f7d3a), rockC = rgb(0xb0703f), sand2 = rgb(0xe3c188);
     for (float side : {-1.0f, 1.0f}) {
+        // Low drifts of sand along the verge, and marker posts.
+        const float e = edgeX(side);
+        mb.extrudeZ({{e + side * 0.4f, 0.0f}, {e + side * 4.0f, 0.0f}, {e + side * 2.2f, 0.45f}}, 0.0f, kLen, sand2, sand2);
+        for (float z = 6.0f; z < kLen; z += 24.9f) {
+            mb.box({e + side * 1.2f, 0.55f, z}, {0.14f, 1.1f, 0.14f}, rgb(0xf2f2f2));
+            mb.box({e + side * 1.2f, 0.95f, z - 0.08f}, {0.12f, 0.14f, 0.02f}, glow(rgb(0xff6a00), 1.4f));
+        }
         for (int i = 0; i < 18; ++i) {
             const vec3 p(side * sc.range(22.0f, 95.0f), 0.0f, sc.range(2.0f, kLen - 2.0f));
             const float h = sc.range(3.0f, 6.5f);
@@ -190,9 +197,11 @@ void desertScenery(MeshBuilder& mb) {
         }
         for (int i = 0; i < 14; ++i)
             rock(mb, sc, {side * sc.range(20.0f, 90.0f), 0.0f, sc.range(2.0f, kLen - 2.0f)}, sc.range(1.0f, 4.0f), rockC);
-        for (int i = 0; i < 5; ++i)
-            mb.sphere({side * sc.range(45.0f, 140.0f), -2.0f, sc.range(10.0f, kLen - 10.0f)},
-                      {sc.range(14.0f, 28.0f), sc.range(5.0f, 10.0f), sc.range(14.0f, 26.0f)}, 9, 4, sand2);
+        for (int i = 0; i < 5; ++i) {
+            const float rz = sc.range(14.0f, 26.0f);
+            mb.sphere({side * sc.range(45.0f, 140.0f), -2.0f, sc.range(rz, kLen - rz)},
+                      {sc.range(14.0f, 28.0f), sc.range(5.0f, 10.0f), rz}, 9, 4, sand2);
+        }
         for (int i = 0; i < 12; ++i) bush(mb, {side * sc.range(19.0f, 60.0f), 0.0f, sc.range(1.0f, kLen - 1.0f)}, 0.6f, rgb(0x8a8a4a));
     }
     // Telegraph poles along the right-hand side.
@@ -256,7 +265,7 @@ void forestScenery(MeshBuilder& mb) {
         }
         for (int i = 0; i < 16; ++i) bush(mb, {side * sc.range(19.5f, 40.0f), 0.0f, sc.range(1.0f, kLen - 1.0f)}, sc.range(0.7f, 1.3f), rgb(0x3f6d2e));
         for (int i = 0; i < 3; ++i) {
-            const vec3 p(side * sc.range(22.0f, 45.0f), 0.35f, sc.range(5.0f, kLen - 5.0f));
+            const vec3 p(side * sc.range(22.0f, 45.0f), 0.35f, sc.range(5.0f, kLen - 10.0f));
             mb.beam(p, p + vec3(sc.range(-3.0f, 3.0f), 0.0f, sc.range(3.0f, 5.0f)), 0.35f, 7, rgb(0x6b4a2b));
         }
     }
