@@ -52,6 +52,7 @@ bool Game::setUp(const Options& o, std::string& error) {
         lp.map = shownMap(s.store());
         lp.car = s.store().exists("SaveCar") ? s.store().getInt("SaveCar") : 1;
         lp.seed = seed_;
+        lp.showroom = o.lookShowroom;
         scene::buildLookPreview(*engine_, lp);
     } else {
         scene::buildScene(*engine_, so, built_);

@@ -53,6 +53,7 @@ std::string usage() {
            "                        scale it up; the interface stays sharp (default 1)\n"
            "  --look-preview        show the look's preview scene (all cars, traffic, pickups) instead\n"
            "                        of the game\n"
+           "  --look-showroom       the look's cars, traffic and pickups lined up\n"
            "  --screenshot FILE     render the frame at game time --at T to a PNG file and quit; the\n"
            "                        saved progress is a fresh one in memory unless --data-dir is given\n"
            "  --at T                game seconds to run before the screenshot\n"
@@ -119,6 +120,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.vsync = false;
         } else if (a == "--look-preview") {
             out.lookPreview = true;
+        } else if (a == "--look-showroom") {
+            out.lookPreview = out.lookShowroom = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');

@@ -212,6 +212,7 @@ struct Slot {
     double radius = 0.0;
     glm::dvec2 footprint{0.0};  // half sizes in x and z, for the contact shadow
     double bottom = 0.0;        // world y of the lowest point
+    double height = 0.0;        // from the lowest to the highest point
     bool free = false;
 };
 
@@ -606,13 +607,16 @@ struct Renderer::Impl : SceneObserver {
         s.centre = Vec3(s.world * glm::dvec4(glm::dvec3(g.centre), 1.0));
         s.maxScale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
         s.radius = g.radius * s.maxScale;
-        double lowest = 1e300;
+        double lowest = 1e300, highest = -1e300;
         for (int i = 0; i < 8; ++i) {
             const glm::dvec3 corner((i & 1) ? g.boundsMax.x : g.boundsMin.x, (i & 2) ? g.boundsMax.y : g.boundsMin.y,
                                     (i & 4) ? g.boundsMax.z : g.boundsMin.z);
-            lowest = std::min(lowest, (s.world * glm::dvec4(corner, 1.0)).y);
+            const double y = (s.world * glm::dvec4(corner, 1.0)).y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
         }
         s.bottom = lowest;
+        s.height = highest - lowest;
         // Half sizes along the object's own x and z (the shadow turns with it).
         const glm::dvec3 ext = glm::dvec3(g.boundsMax - g.boundsMin) * 0.5;
         s.footprint = {ext.x * glm::length(m3[0]), ext.z * glm::length(m3[2])};
@@ -1000,8 +1004,9 @@ struct Renderer::Impl : SceneObserver {
 
     void addShadow(const Slot& s, const Vec3& rel, double camY, const std::string& shade) {
         // Things that stand on or float a little above the ground: cars,
-        // pickups, coins. Not the ground itself, not lamps and effects.
-        if (shade == shading::kUnlit) return;
+        // pickups, coins. Not the ground itself, not what lies flat on it,
+        // not lamps and effects.
+        if (shade == shading::kUnlit || s.height < 0.25) return;
         const double area = s.footprint.x * s.footprint.y * 4.0;
         if (area < 0.35 || s.footprint.x > 8.0 || s.footprint.y > 14.0) return;
         if (s.bottom > 3.0 || s.bottom < -0.5) return;

@@ -108,11 +108,11 @@ const std::vector<Design>& designs() {
          {{2.3f, 0.72f}, {2.2f, 0.95f}, {1.7f, 1.05f}, {-2.3f, 1.08f}},
          -2.2f, 1.65f, 0.95f, -2.15f, 1.95f, 0.06f,
          rgb(0x8e44c9), rgb(0xf4f4f4), kGlass, kTrim, rgb(0xf4f4f4), rgb(0xb0b4ba), kTyre, 4, kWindowBand},
-        // 10: a graphite wedge from the future, with cyan light strips.
+        // 10: a brushed-steel wedge from the future, with cyan light strips.
         {"Volt", 4.7f, 2.05f, 0.3f, 0.37f, 0.3f, 1.55f, -1.5f,
          {{2.35f, 0.78f}, {2.3f, 0.92f}, {-2.35f, 0.98f}},
          -1.6f, 2.2f, 0.0f, -0.05f, 1.55f, 0.1f,
-         rgb(0x3a3f4b), rgb(0x22e4ff), rgb(0x0f1720), rgb(0x16181d), rgb(0x0d0d0f), rgb(0x22e4ff), kTyre, 3,
+         rgb(0xaab4bf), rgb(0x22e4ff), rgb(0x0f1720), rgb(0x16181d), rgb(0x0d0d0f), rgb(0x22e4ff), kTyre, 3,
          kGlowLines},
     };
     return d;

@@ -140,13 +140,18 @@ void cityScenery(MeshBuilder& mb, bool night) {
         for (float lz = 8.0f; lz < kLen; lz += 37.375f / 1.25f) {
             streetLamp(mb, side, 19.2f, lz, night ? glow(rgb(0xffe3a0), 2.2f) : rgb(0xf4f1e0));
             if (night) {
-                // The pool of light the lamp casts on the road.
-                std::vector<vec2> pool;
-                for (int i = 0; i < 10; ++i) {
-                    const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f;
-                    pool.push_back({side * 14.0f + std::cos(a) * 4.5f, lz + std::sin(a) * 5.5f});
+                // The pool of light the lamp casts on the road: rings that
+                // get brighter towards the middle.
+                const float k[3] = {1.0f, 0.66f, 0.36f};
+                const Color c[3] = {{0.5f, 0.47f, 0.4f, 1.0f}, {0.9f, 0.85f, 0.65f, 1.0f}, {1.15f, 1.08f, 0.8f, 1.0f}};
+                for (int ring = 0; ring < 3; ++ring) {
+                    std::vector<vec2> pool;
+                    for (int i = 0; i < 10; ++i) {
+                        const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f;
+                        pool.push_back({side * 14.5f + std::cos(a) * 4.5f * k[ring], lz + std::sin(a) * 5.5f * k[ring]});
+                    }
+                    mb.polygonUp(pool, 0.004f + 0.002f * static_cast<float>(ring), c[ring]);
                 }
-                mb.polygonUp(pool, 0.004f, Color{1.1f, 1.0f, 0.72f, 1.0f});
             }
         }
         for (float tz = 22.0f; tz < kLen; tz += 30.0f)
@@ -163,13 +168,14 @@ void cityScenery(MeshBuilder& mb, bool night) {
     }
     // A gantry with direction signs over the road, once a tile.
     const Color steel = rgb(0x6b7078);
-    for (float side : {-1.0f, 1.0f}) mb.box({side * 18.2f, 4.0f, 75.0f}, {0.5f, 8.0f, 0.5f}, steel);
-    mb.box({-0.45f, 7.9f, 75.0f}, {36.9f, 0.5f, 0.5f}, steel);
-    const Color sign = night ? glow(rgb(0x0f7a3a), 1.0f) : rgb(0x127a3e);
+    // High enough that the signs pass over the camera rather than through the view.
+    for (float side : {-1.0f, 1.0f}) mb.box({side * 18.2f, 5.25f, 75.0f}, {0.5f, 10.5f, 0.5f}, steel);
+    mb.box({-0.45f, 10.4f, 75.0f}, {36.9f, 0.5f, 0.5f}, steel);
+    const Color sign = rgb(0x127a3e);
     for (float x : {-10.0f, 0.0f, 10.0f}) {
-        mb.box({x, 7.4f, 74.6f}, {7.0f, 2.4f, 0.2f}, sign, sign);
-        mb.box({x, 7.4f, 74.48f}, {6.2f, 0.18f, 0.05f}, rgb(0xf2f2f2));
-        mb.box({x - 1.5f, 7.85f, 74.48f}, {2.5f, 0.18f, 0.05f}, rgb(0xf2f2f2));
+        mb.box({x, 9.9f, 74.6f}, {7.0f, 2.4f, 0.2f}, sign, sign);
+        mb.box({x, 9.9f, 74.48f}, {6.2f, 0.18f, 0.05f}, night ? glow(rgb(0xf2f2f2), 1.2f) : rgb(0xf2f2f2));
+        mb.box({x - 1.5f, 10.35f, 74.48f}, {2.5f, 0.18f, 0.05f}, night ? glow(rgb(0xf2f2f2), 1.2f) : rgb(0xf2f2f2));
     }
 }
 

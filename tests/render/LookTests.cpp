@@ -1,6 +1,5 @@
-// The generated meshes: well formed, and every face turned the way its
-// normal says (the renderer culls back faces, so a face wound the wrong way
-// is a hole in a car or a missing wall).
+// The generated meshes: well formed, where the game puts them, and ten of
+// everything that a player tells apart.
 #include "scene/Look.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +50,7 @@ std::vector<Named> everyMesh() {
     return v;
 }
 
-TEST(Look, EveryMeshIsWellFormedAndFacesTheWayItsNormalsSay) {
+TEST(Look, EveryMeshIsWellFormed) {
     for (const Named& n : everyMesh()) {
         SCOPED_TRACE(n.name);
         ASSERT_TRUE(n.mesh);
@@ -60,14 +59,17 @@ TEST(Look, EveryMeshIsWellFormedAndFacesTheWayItsNormalsSay) {
         ASSERT_EQ(m.indices.size() % 3, 0u);
         ASSERT_EQ(m.normals.size(), m.positions.size());
         ASSERT_EQ(m.colors.size(), m.positions.size());
+        // Flat faces: the three corners share one unit normal, and the
+        // corners go round it counter-clockwise (the renderer culls the rest).
         int wrong = 0;
         for (std::size_t t = 0; t < m.indices.size(); t += 3) {
             for (int k = 0; k < 3; ++k) ASSERT_LT(m.indices[t + k], m.positions.size());
             const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
-            const glm::vec3 face = glm::cross(b - a, c - a);
             const glm::vec3 nrm = m.normals[m.indices[t]];
             EXPECT_NEAR(glm::length(nrm), 1.0f, 1e-3f);
-            if (glm::dot(face, nrm) <= 0.0f) ++wrong;
+            if (glm::dot(glm::cross(b - a, c - a), nrm) <= 0.0f || nrm != m.normals[m.indices[t + 1]] ||
+                nrm != m.normals[m.indices[t + 2]])
+                ++wrong;
         }
         EXPECT_EQ(wrong, 0);
         for (int k = 0; k < 3; ++k) {
