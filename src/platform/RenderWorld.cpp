@@ -106,7 +106,7 @@ void buildGround(const RenderEnvironment& env, const Vec3& cam, double reach, do
         }
     }
     if (env.gridSpacing > 0.0) {
-        const double g = env.gridSpacing, hw = 0.09, span = std::min(200.0, reach);
+        const double g = env.gridSpacing, hw = 0.3, span = std::min(200.0, reach);
         const double clearL = road.enabled ? road.left - road.shoulderWidth : 0.0;
         const double clearR = road.enabled ? road.right + road.shoulderWidth : 0.0;
         // Lines along z.

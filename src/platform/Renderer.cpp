@@ -1122,6 +1122,9 @@ struct Renderer::Impl : SceneObserver {
             skySprite(sd, d, c, true);
         }
 
+        // The sky lies beyond the fog; what is in it is not fogged.
+        const std::size_t skyCount = sprites.size();
+
         std::vector<std::pair<float, SpriteInstance>> sorted;
         particles.forEachParticle([&](const Particle& p) {
             const glm::vec3 rel(p.position - camPos);
@@ -1156,13 +1159,21 @@ struct Renderer::Impl : SceneObserver {
         glUniformMatrix4fv(sprite.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         glUniform3fv(sprite.u("uCamRight"), 1, &right.x);
         glUniform3fv(sprite.u("uCamUp"), 1, &up.x);
-        setLightingUniforms(sprite, nullptr, fog);
         glBindVertexArray(spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteInstance)), sprites.data(),
                      GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
-        ++stats.drawCalls;
+        auto draw = [&](std::size_t first, std::size_t count, glm::vec3 f) {
+            if (count == 0) return;
+            setLightingUniforms(sprite, nullptr, f);
+            for (GLuint i = 0; i < 2; ++i)
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
+                                      reinterpret_cast<const void*>(first * sizeof(SpriteInstance) + i * 16));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+        };
+        draw(0, skyCount, glm::vec3(0.0f, 1.0f, 0.0f));
+        draw(skyCount, sprites.size() - skyCount, fog);
     }
 
     void finishState(int width, int height) {

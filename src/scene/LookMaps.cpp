@@ -693,7 +693,7 @@ eng::RenderEnvironment buildEnvironment(int map) {
         r.line = glow(rgb(0x22e4ff), 1.6f);
         r.shoulder = rgb(0x1d0f33);
         e.gridSpacing = 11.5;
-        e.gridColor = {0.55f, 0.08f, 0.6f, 1.0f};
+        e.gridColor = glow(rgb(0xa020d0), 1.5f);
         e.ambientGround = rgb(0x1a1030);
         e.sunDisc = {1.3f, 0.35f, 0.75f, 1.0f};
         e.sunDiscSize = 9.0;

@@ -165,7 +165,7 @@ LookPreview buildLookPreview(eng::Engine& engine, const LookPreviewOptions& o) {
         b.color = {1.0f, 0.1f, 0.05f, 1.0f};
         b.intensity = 0.8;
         b.range = 5.0;
-        b.setEnabled(lamps);
+        b.setEnabled(false);  // in play the car never brakes: the brake lamps stay off
         eng::Object& skid = s.create("SkidTrail", &car);
         skid.setLocalPosition({sx * shape.wheelX, 0.03, shape.rearAxleZ});
         auto& t = skid.add<eng::TrailRenderer>();
