@@ -1223,7 +1223,6 @@ bool Renderer::worldToPixel(const Vec3& world, Vec2& pixel) const {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
-std::size_t Renderer::particleCount() const { return impl_->particles.particleCount(); }
 
 // ----- OffscreenTarget -----
 

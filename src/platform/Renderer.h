@@ -128,7 +128,6 @@ public:
     // the top left; false when it is behind the camera.
     bool worldToPixel(const Vec3& world, Vec2& pixel) const;
     const RenderStats& stats() const;
-    std::size_t particleCount() const;
 
 private:
     struct Impl;
