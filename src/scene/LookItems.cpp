@@ -71,9 +71,12 @@ eng::MeshPtr buildCoin(int kind, bool x5) {
         const Color ruby = x5 ? glow(rgb(0xff2a6d), 1.8f) : glow(rgb(0xe0113d), 1.15f);
         coinShape(mb, 0.72f, 0.18f, 8, shade(gold, 0.9f), gold, shade(gold, 0.7f));
         // The gem stands out of both faces; each profile runs from the
-        // coin's middle outwards along the axis.
-        mb.revolve({{0.0f, 0.0f}, {0.0f, 0.34f}, {0.1f, 0.2f}, {0.14f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby}, 30.0f);
-        mb.revolve({{-0.14f, 0.0f}, {-0.1f, 0.2f}, {0.0f, 0.34f}, {0.0f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby}, 30.0f);
+        // coin's middle outwards along the axis. In the x5 look the
+        // multiplier takes its place.
+        if (!x5) {
+            mb.revolve({{0.0f, 0.0f}, {0.0f, 0.34f}, {0.1f, 0.2f}, {0.14f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby}, 30.0f);
+            mb.revolve({{-0.14f, 0.0f}, {-0.1f, 0.2f}, {0.0f, 0.34f}, {0.0f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby}, 30.0f);
+        }
     } else {
         const Color gold = x5 ? glow(rgb(0xffc53d), 1.45f) : rgb(0xffcc1a);
         coinShape(mb, 0.55f, 0.14f, 10, shade(gold, 0.88f), gold, shade(gold, 0.7f));
@@ -92,7 +95,7 @@ eng::MeshPtr buildCoin(int kind, bool x5) {
         mb.torus({0.0f, 0.0f, 0.0f}, 2, r, 0.06f, 12, 3, glow(rgb(0xff3d7f), 1.9f));
         for (float s : {-1.0f, 1.0f}) {
             mb.push();
-            mb.translate({0.0f, 0.0f, s * (kind == 2 ? 0.17f : 0.1f)});  // in front of the gem
+            mb.translate({0.0f, 0.0f, s * (kind == 2 ? 0.12f : 0.1f)});
             x5Glyphs(mb, kind == 2 ? 0.55f : 0.42f, 0.03f, glow(rgb(0xff2d6f), 1.6f));
             mb.pop();
         }

@@ -112,7 +112,8 @@ LookPreview buildShowroom(eng::Engine& engine, int map) {
         withMesh(s, "Traffic", look::trafficCar(cls, map), "Traffic", {-15.0 + 6.0 * (cls - 1), 0.0, 84.0});
     const eng::MeshPtr items[] = {look::coin(1),      look::coin(2),         look::coinX5Look(1), look::coinX5Look(2),
                                   look::x5Pickup(),   look::magnetPickup(),  look::ghostPickup(), look::portalPickup()};
-    for (int i = 0; i < 8; ++i) withMesh(s, "Item", items[i], "Pickup", {-12.0 + 3.4 * i, 0.0, i < 4 ? 50.0 : 53.0});
+    for (int i = 0; i < 8; ++i)
+        withMesh(s, "Item", items[i], "Pickup", {i < 7 ? -12.0 + 3.4 * i : 17.5, 0.0, i < 4 ? 50.0 : (i < 7 ? 53.0 : 76.0)});
     if (map == 1 || map == 4)
         for (int cls = 1; cls <= 6; ++cls) withMesh(s, "Decor", look::decor(map, cls), "Decor", {-12.0 + 4.8 * (cls - 1), 0.01, 46.0});
     eng::Object& camObj = s.create("MainCamera");
