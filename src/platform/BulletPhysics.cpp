@@ -14,7 +14,10 @@
 
 namespace eng {
 
+namespace bulletdetail {
 struct BodyRec;
+}
+using bulletdetail::BodyRec;
 
 namespace {
 
@@ -112,6 +115,8 @@ struct WheelRec {
 };
 
 }  // namespace
+
+namespace bulletdetail {
 
 struct BodyRec : Proxy, RigidbodyBackend {
     BulletPhysics::Impl* world = nullptr;
@@ -217,6 +222,8 @@ struct BodyRec : Proxy, RigidbodyBackend {
         body->updateInertiaTensor();
     }
 };
+
+}  // namespace bulletdetail
 
 namespace {
 
@@ -337,12 +344,7 @@ struct RayCast : btBroadphaseRayCallback {
     }
 };
 
-}  // namespace
-
-namespace {
-
-// Skips pairs of two unmoved static colliders or triggers: what they found
-// the last time still holds, and hundreds of pooled objects stand still.
+// A pair the near callback looked at in this step.
 struct Processed {
     btCollisionAlgorithm* algorithm;
     Proxy* a;
@@ -363,6 +365,8 @@ struct Dispatcher : btCollisionDispatcher {
     }
 };
 
+// Skips pairs of two unmoved static colliders or triggers: what they found
+// the last time still holds, and hundreds of pooled objects stand still.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -535,10 +539,11 @@ struct BulletPhysics::Impl {
     }
 
     template <class T>
-    static void eraseSlot(std::vector<std::unique_ptr<T>>& v, std::size_t slot) {
+    void eraseSlot(std::vector<std::unique_ptr<T>>& v, std::size_t slot) {
         if (slot + 1 != v.size()) {
             std::swap(v[slot], v.back());
             v[slot]->slot = slot;
+            unsorted = true;
         }
         v.pop_back();
     }
@@ -547,9 +552,7 @@ struct BulletPhysics::Impl {
         if (auto* col = dynamic_cast<Collider*>(&c)) {
             auto* r = static_cast<ColliderRec*>(col->backendData);
             if (!r || r->c != col) return;
-            takeOut(*r);
-            // The body's compound still points at this shape: leave the world
-            // until the body is rebuilt at the next step.
+            takeOut(*r);  // a body it belonged to leaves the world until rebuilt
             col->backendData = nullptr;
             eraseSlot(colliders, r->slot);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
@@ -1336,6 +1339,7 @@ struct BulletPhysics::Impl {
     }
 };
 
+namespace bulletdetail {
 btVector3 BodyRec::toWorld(const Vec3& p) const { return world->toWorld(p); }
 // A freeze must hold against pushes made right after it, before the next step.
 void BodyRec::settingsChanged() {
@@ -1343,6 +1347,7 @@ void BodyRec::settingsChanged() {
     world->applyConstraints(*this, false);
 }
 Vec3 BodyRec::worldCenterOfMass() const { return world->toScene(body->getCenterOfMassPosition()); }
+}  // namespace bulletdetail
 
 // ----------------------------------------------------------------------------
 

@@ -32,11 +32,14 @@
 //   origin moves there, so a run far down the road is simulated with the
 //   same small coordinates as one near the start.
 //
-// Limits: colliders of one body may sit on different layers, but a body's
-// trigger children are separate volumes; a body without colliders has no
-// shape and touches nothing; scale is taken per axis (a sphere uses the
-// largest axis); no continuous collision detection (fast thin objects may
-// pass through each other within one step).
+// Limits: box and sphere colliders only; scale is taken per axis (a sphere
+// uses the largest); a body without colliders touches nothing; a static
+// collider moved by setting its position is put there, it does not push
+// (make it a kinematic body for that); ray casts see the world as of the
+// last step, so objects moved since then are found where they were; poses
+// are written at the physics rate (no smoothing between steps for drawing);
+// no continuous collision detection (thin fast objects may pass each other
+// within one step); a destroyed collider's pairs end without an exit.
 
 #include "platform/Physics.h"
 #include "platform/Scene.h"

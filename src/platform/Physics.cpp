@@ -252,6 +252,9 @@ void ContactTracker::dispatch(Scene&, const std::vector<PairReport>& touching) {
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].used && slots_[i].seen != stepNo_) {
             exits_.push_back(slots_[i].report);
+            // A body named steps ago may be gone by now (its component
+            // removed); look the bodies up again.
+            exits_.back().bodiesKnown = false;
             release(i);
         }
 

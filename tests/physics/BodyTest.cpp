@@ -216,6 +216,29 @@ TEST_F(BodyTest, CollidersOfChildrenFormOneBodyAroundTheirCentre) {
     EXPECT_NEAR(com.x, (-1.0 * 0.4 + 1.0 * 0.8) / 1.2, 1e-3);
 }
 
+TEST_F(BodyTest, RemovingTheBodyLeavesItsColliderStanding) {
+    auto& floor = ground();
+    auto& zone = box("Zone", Vec3(0, 0.5, 0), Vec3(4, 2, 4), true);
+    auto& crate = box("Crate", Vec3(0, 0.5, 0), Vec3(1, 1, 1));
+    auto& rb = body(crate, 10);
+    auto& inCrate = listen(crate);
+    auto& inZone = listen(zone);
+    (void)floor;
+    begin();
+    step(20);
+    ASSERT_TRUE(inCrate.saw("hit Ground"));
+    crate.removeComponent(rb);
+    step();
+    inCrate.events.clear();
+    inZone.events.clear();
+    step(5);
+    EXPECT_EQ(inCrate.count("stay Zone"), 5) << "still inside the volume, now as a static collider";
+    EXPECT_FALSE(inCrate.saw("stay-hit Ground")) << "two static colliders do not touch";
+    const Vec3 at = crate.position();
+    step(20);
+    EXPECT_EQ(crate.position(), at);
+}
+
 TEST_F(BodyTest, SettingTheObjectsPoseTeleportsADynamicBody) {
     auto& o = box("Car", Vec3(0, 0, 0), Vec3(1, 1, 1));
     auto& rb = body(o, 1, false);
