@@ -3,13 +3,13 @@
 // ghost's layer switch, and the program's report line.
 #include "DriveFixture.h"
 
+#include "run/CarManager.h"
 #include "run/EventManager.h"
 #include "scene/BuildScene.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -59,6 +59,26 @@ TEST(Driving, FullThrottleRunsUpThroughTheGearsToTheCapAndSawToothsThere) {
     EXPECT_NEAR(d.trace.back().x, 0.0, 0.01) << "straight without steering";
     EXPECT_NEAR(d.trace.back().yaw, 0.0, 0.1);
     EXPECT_EQ(d.control->statuse, CarStause::Forward);
+}
+
+TEST(Driving, EveryCarModelReachesTheCapThroughAtLeastThreeGears) {
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        Drive d("", "model");
+        ASSERT_TRUE(d.ok);
+        d.engine().services().store().setInt("SaveCar", n);  // before the car's start step
+        d.runUntil(8.0);
+        ASSERT_TRUE(d.car->carManager->car_N[n - 1]->activeSelf());
+        int gear = 0;
+        bool capped = false;
+        for (const Sample& s : d.trace) {
+            gear = std::max(gear, s.gear);
+            capped = capped || s.speedKmh > 100.0;
+        }
+        EXPECT_TRUE(capped);
+        EXPECT_GE(gear, 3);
+        EXPECT_NEAR(d.trace.back().x, 0.0, 0.01);
+    }
 }
 
 TEST(Driving, HoldingASideForThreeSecondsMeetsTheEdgeFrameAndIsTurnedBackThere) {
@@ -144,6 +164,13 @@ std::string runProgram(const std::string& args) {
     return out;
 }
 
+// The number after "key": in a JSON line, or NaN.
+double field(const std::string& json, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + key + "\":(-?[0-9.eE+-]+)"))) return std::nan("");
+    return std::stod(m[1]);
+}
+
 TEST(Driving, TheReportLineCarriesTheCar) {
     const auto dir = std::filesystem::temp_directory_path() / "tr-vehicle-report";
     std::filesystem::remove_all(dir);
@@ -152,21 +179,22 @@ TEST(Driving, TheReportLineCarriesTheCar) {
     FILE* f = std::fopen(script.c_str(), "w");
     std::fputs("0 obstacle 0.5 180\n", f);
     std::fclose(f);
-    struct Case {
-        std::string extra;
-        std::vector<std::string> fields;
-    };
-    const Case cases[] = {
-        {"", {"\"gear\":4", "\"status\":\"Forward\"", "\"crashes\":0", "\"x\":0.0,", "\"yaw\":0.0,"}},
-        {"--script " + script, {"\"crashes\":1", "\"speed_kmh\":0.0,"}},
-    };
-    for (const Case& c : cases) {
-        const std::string out = runProgram("--headless --seconds 10 --seed 3 --empty-road --data-dir " +
-                                           (dir / "data").string() + " " + c.extra);
-        for (const auto& field : c.fields) EXPECT_NE(out.find(field), std::string::npos) << field << " in " << out;
-        for (const char* key : {"x", "z", "yaw", "speed_kmh", "gear", "rpm", "status", "crashes"})
-            EXPECT_TRUE(std::regex_search(out, std::regex(std::string("\"") + key + "\":"))) << key;
-    }
+    const std::string args = "--headless --seconds 10 --seed 3 --empty-road --data-dir " + (dir / "data").string();
+
+    const std::string free = runProgram(args);
+    EXPECT_NEAR(field(free, "x"), 0.0, 0.01) << free;
+    EXPECT_NEAR(vt::signedYaw(field(free, "yaw")), 0.0, 0.1);
+    EXPECT_GT(field(free, "z"), 200.0);
+    EXPECT_GT(field(free, "speed_kmh"), 97.0);
+    EXPECT_EQ(field(free, "gear"), 4.0);
+    EXPECT_GT(field(free, "rpm"), 4000.0);
+    EXPECT_EQ(field(free, "crashes"), 0.0);
+    EXPECT_NE(free.find("\"status\":\"Forward\""), std::string::npos);
+
+    const std::string crashed = runProgram(args + " --script " + script);
+    EXPECT_EQ(field(crashed, "crashes"), 1.0) << crashed;
+    EXPECT_EQ(field(crashed, "speed_kmh"), 0.0);
+    EXPECT_LT(field(crashed, "z"), 180.0);
 }
 
 }  // namespace
