@@ -22,9 +22,5 @@ public:
     void soundExplosion();
     void soundStop();
 
-    void remapRefs(const eng::RefRemap& r) override {
-        r(player);
-        r(carControl);
-        r(soundListControl);
-    }
+    void remapRefs(const eng::RefRemap& r) override;
 };
