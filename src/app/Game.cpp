@@ -2,7 +2,9 @@
 
 #include "app/Screenshot.h"
 #include "app/WindowedLoop.h"
+#include "platform/BulletPhysics.h"
 #include "platform/KeyValueStore.h"
+#include "platform/OpenAlAudio.h"
 #include "scene/LookPreview.h"
 
 #include <chrono>
@@ -18,6 +20,10 @@ bool Game::setUp(const Options& o, std::string& error) {
     eng::Services& s = engine_->services();
     s.log.setQuiet(o.quiet);
     s.headless = o.headless;
+    // The physics world watches the scene from its first object on.
+    auto physics = std::make_unique<eng::BulletPhysics>();
+    physics->attach(engine_->scene());
+    s.setPhysics(std::move(physics));
 
     seed_ = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
     s.random.reseed(seed_);
@@ -43,6 +49,10 @@ bool Game::setUp(const Options& o, std::string& error) {
         s.clock.useMachineClock();
 
     if (!o.scriptFile.empty() && !script_.load(o.scriptFile, error)) return false;
+
+    // Before the scene is built, so builders can ask it to preload their clips.
+    // A screenshot is silent.
+    if (!o.headless && !screenshot) engine_->setAudioBackend(eng::openAudioDevice(engine_->scene(), s.log));
 
     scene::SceneOptions so;
     so.headless = o.headless;

@@ -7,6 +7,8 @@
 
 #include "platform/Component.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +18,28 @@ namespace eng {
 class Scene;
 
 // Mono samples in [-1, 1].
+//
+// A clip that is costly to make (a music tune) can be made on first use: its
+// frame count is known up front, so a headless run that never plays it never
+// pays for it, and a sound device asks for the samples only when it needs them.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
-    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    mutable std::vector<float> samples;
+    std::size_t lazyFrames = 0;                    // with `make`: the length of what it makes
+    std::function<std::vector<float>()> make;      // set: `samples` stays empty until data()
+
+    std::size_t frames() const { return samples.empty() && make ? lazyFrames : samples.size(); }
+    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    bool made() const { return !make || !samples.empty(); }
+    // The samples, made now if they were left for later.
+    const std::vector<float>& data() const {
+        if (samples.empty() && make) {
+            samples = make();
+            samples.resize(lazyFrames, 0.0f);
+        }
+        return samples;
+    }
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -88,6 +107,9 @@ public:
     virtual ~AudioBackend() = default;
     virtual void sync(Scene& scene, const AudioMixer& mixer, double dt) = 0;
     virtual bool hasDevice() const = 0;
+    // A clip that will be played soon: a device makes and uploads it during
+    // quiet frames so that its first play does not stall a frame. Headless: nothing.
+    virtual void preload(const ClipPtr& /*clip*/) {}
 };
 
 class SilentAudio : public AudioBackend {

@@ -3,6 +3,7 @@
 #include "platform/Time.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace eng {
@@ -35,7 +36,9 @@ bool Clock::parse(const std::string& text, std::uint64_t& ticks) {
 
 std::uint64_t Clock::nowTicks() const {
     if (followGameTime_ && time_) {
-        return start_ + static_cast<std::uint64_t>(time_->realtime() * static_cast<double>(kTicksPerSecond));
+        // Rounded: real time is a sum of frame lengths, and 120 frames of 1/60 s
+        // must read as exactly two seconds, not one tick short of them.
+        return start_ + static_cast<std::uint64_t>(std::llround(time_->realtime() * static_cast<double>(kTicksPerSecond)));
     }
     return machineNowTicks();
 }

@@ -72,7 +72,8 @@ void Rigidbody::addRelativeTorque(const Vec3& localT, ForceMode mode) {
     addTorque(object().transformDirection(localT), mode);
 }
 Vec3 Rigidbody::worldCenterOfMass() const {
-    return object().transformPoint(useCustomCenterOfMass ? centerOfMass : Vec3(0.0));
+    if (backend_) return backend_->worldCenterOfMass();
+    return object().position() + object().rotation() * (useCustomCenterOfMass ? centerOfMass : Vec3(0.0));
 }
 Vec3 Rigidbody::pointVelocity(const Vec3& worldPoint) const {
     return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
@@ -99,13 +100,30 @@ double WheelFrictionCurve::evaluate(double slip) const {
     return slip < 0.0 ? -v : v;
 }
 
+double WheelFrictionCurve::slope(double slip) const {
+    const double s = std::abs(slip);
+    double k;
+    if (s <= extremumSlip && extremumSlip > 0.0) {
+        const double t = s / extremumSlip;
+        k = extremumValue * 1.5 * (1.0 - t * t) / extremumSlip;
+    } else if (s < asymptoteSlip && asymptoteSlip > extremumSlip) {
+        const double span = asymptoteSlip - extremumSlip;
+        const double t = (s - extremumSlip) / span;
+        k = (asymptoteValue - extremumValue) * 6.0 * t * (1.0 - t) / span;
+    } else {
+        k = 0.0;
+    }
+    return k * stiffness;
+}
+
 Rigidbody* WheelCollider::attachedRigidbody() const { return object().getInParent<Rigidbody>(); }
 
 void WheelCollider::getWorldPose(Vec3& pos, Quat& rot) const {
     const Object& o = object();
     const Vec3 mount = o.transformPoint(center);
     const Vec3 down = -o.up();
-    pos = mount + down * std::max(0.0, suspensionDistance - compression_);
+    const double travel = suspensionDistance * std::abs(o.lossyScale().y);  // compression is in world metres
+    pos = mount + down * std::max(0.0, travel - compression_);
     rot = o.rotation() * glm::angleAxis(steerAngle * kDegToRad, kUp) * glm::angleAxis(spinAngle_ * kDegToRad, kRight);
 }
 
@@ -137,32 +155,34 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 
 namespace {
 
-void receivers(Collider& c, Object* out[2]) {
+void receivers(Collider& c, Rigidbody* rb, Object* out[2]) {
     out[0] = &c.object();
     out[1] = nullptr;
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != out[0]) out[1] = &rb->object();
+    if (rb && &rb->object() != out[0]) out[1] = &rb->object();
 }
 
+// Components are walked by index: a callback may add components (the vector
+// may grow), while removals wait for the end of the frame.
 template <class F>
 void deliver(Object* targets[2], F&& f) {
     for (int i = 0; i < 2; ++i) {
         Object* o = targets[i];
         if (!o) continue;
-        std::vector<Component*> comps;
-        comps.reserve(o->components().size());
-        for (auto& c : o->components()) comps.push_back(c.get());
-        for (Component* c : comps)
+        const std::size_t n = o->components().size();
+        for (std::size_t k = 0; k < n && k < o->components().size(); ++k) {
+            Component* c = o->components()[k].get();
             if (c->isActiveAndEnabled()) f(*c);
+        }
     }
 }
 
-enum class Phase { Enter, Stay, Exit };
+using Phase = ContactTracker::Phase;
 
 void send(const PairReport& r, Phase phase) {
     Object* ta[2];
     Object* tb[2];
-    receivers(*r.a, ta);
-    receivers(*r.b, tb);
+    receivers(*r.a, r.bodiesKnown ? r.bodyA : r.a->attachedRigidbody(), ta);
+    receivers(*r.b, r.bodiesKnown ? r.bodyB : r.b->attachedRigidbody(), tb);
     if (r.trigger) {
         deliver(ta, [&](Component& c) {
             if (phase == Phase::Enter) c.onTriggerEnter(*r.b);
@@ -192,49 +212,59 @@ void send(const PairReport& r, Phase phase) {
 
 }  // namespace
 
+void ContactTracker::release(std::size_t slot) {
+    Slot& s = slots_[slot];
+    index_.erase(s.key);
+    s.used = false;
+    free_.push_back(slot);
+    --active_;
+}
+
 void ContactTracker::dispatch(Scene&, const std::vector<PairReport>& touching) {
     ++stepNo_;
-    std::unordered_map<Key, std::size_t, KeyHash> index;
-    index.reserve(previous_.size());
-    for (std::size_t i = 0; i < previous_.size(); ++i) index[previous_[i].first] = i;
-
-    std::vector<std::pair<const PairReport*, Phase>> calls;
-    calls.reserve(touching.size());
+    calls_.clear();
+    exits_.clear();
     for (const PairReport& r : touching) {
         if (!r.a || !r.b || r.a == r.b) continue;
         const Key k = r.a < r.b ? Key{r.a, r.b} : Key{r.b, r.a};
-        auto it = index.find(k);
-        if (it == index.end()) {
-            previous_.push_back({k, State{r, stepNo_}});
-            index[k] = previous_.size() - 1;
-            calls.push_back({&r, Phase::Enter});
+        auto it = index_.find(k);
+        if (it == index_.end()) {
+            std::size_t slot;
+            if (free_.empty()) {
+                slot = slots_.size();
+                slots_.emplace_back();
+            } else {
+                slot = free_.back();
+                free_.pop_back();
+            }
+            slots_[slot] = Slot{k, r, stepNo_, true};
+            index_.emplace(k, slot);
+            ++active_;
+            calls_.push_back({&r, Phase::Enter});
         } else {
-            State& s = previous_[it->second].second;
+            Slot& s = slots_[it->second];
             if (s.seen == stepNo_) continue;  // reported twice in one step
             s.seen = stepNo_;
             s.report = r;
-            calls.push_back({&r, Phase::Stay});
+            calls_.push_back({&r, Phase::Stay});
         }
     }
-    std::vector<PairReport> exits;
-    std::vector<std::pair<Key, State>> kept;
-    kept.reserve(previous_.size());
-    for (auto& e : previous_) {
-        if (e.second.seen == stepNo_)
-            kept.push_back(e);
-        else
-            exits.push_back(e.second.report);
-    }
-    previous_ = std::move(kept);
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].used && slots_[i].seen != stepNo_) {
+            exits_.push_back(slots_[i].report);
+            // A body named steps ago may be gone by now (its component
+            // removed); look the bodies up again.
+            exits_.back().bodiesKnown = false;
+            release(i);
+        }
 
-    for (auto& [r, phase] : calls) send(*r, phase);
-    for (auto& r : exits) send(r, Phase::Exit);
+    for (auto& [r, phase] : calls_) send(*r, phase);
+    for (auto& r : exits_) send(r, Phase::Exit);
 }
 
 void ContactTracker::forget(const Collider& c) {
-    previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
-                                   [&](const std::pair<Key, State>& e) { return e.first.a == &c || e.first.b == &c; }),
-                    previous_.end());
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].used && (slots_[i].key.a == &c || slots_[i].key.b == &c)) release(i);
 }
 
 }  // namespace eng

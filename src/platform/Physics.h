@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -82,6 +83,7 @@ public:
     virtual void addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) = 0;
     virtual void addTorque(const Vec3& t, ForceMode mode) = 0;
     virtual void settingsChanged() = 0;  // mass, drag, constraints, kinematic
+    virtual Vec3 worldCenterOfMass() const = 0;
 };
 
 class Rigidbody : public Behaviour<Rigidbody> {
@@ -94,8 +96,12 @@ public:
     double angularDrag = 0.05;
     bool useGravity = true;
     bool isKinematic = false;  // moved by setting its pose; pushes others
+    // Without a custom centre of mass the world puts it at the volume-weighted
+    // centre of the body's colliders. A custom one is in metres along the
+    // body's own axes from its object's origin (not scaled with the object).
     bool useCustomCenterOfMass = false;
-    Vec3 centerOfMass{0.0};  // in the object's own axes when custom
+    Vec3 centerOfMass{0.0};
+    // The fields above may be set directly; the world reads them every step.
 
     unsigned constraints() const { return constraints_; }
     void setConstraints(unsigned c);
@@ -143,12 +149,16 @@ struct WheelFrictionCurve {
     double asymptoteValue = 0.5;
     double stiffness = 1.0;
     double evaluate(double slip) const;  // slip may be negative: odd function
+    double slope(double slip) const;     // d evaluate / d slip (an even function)
 };
 
+// The suspension carries its share of the body's weight (its sprung mass)
+// and the spring and damper work around the rest point, so a car stands at
+// the target position whatever it weighs.
 struct JointSpring {
     double spring = 35000.0;       // N/m
     double damper = 4500.0;        // N*s/m
-    double targetPosition = 0.5;   // rest point along the suspension travel, 0..1
+    double targetPosition = 0.5;   // rest point along the travel: 1 fully extended, 0 fully compressed
 };
 
 struct WheelHit {
@@ -157,15 +167,21 @@ struct WheelHit {
     Vec3 forwardDir{0.0, 0.0, 1.0};
     Vec3 sidewaysDir{1.0, 0.0, 0.0};
     double force = 0.0;          // suspension force, N
-    double forwardSlip = 0.0;
-    double sidewaysSlip = 0.0;
+    double forwardSlip = 0.0;    // (spin * radius - forward speed) / max(|forward speed|, 1 m/s)
+    double sidewaysSlip = 0.0;   // slip angle, radians, positive when sliding to the right
     Collider* collider = nullptr;
 };
 
 // A physics wheel: a suspension ray cast down the wheel's axis and a tyre
 // model, on the rigid body of a parent object. The wheel's own object gives
-// the suspension's mounting point (plus `center`); the ray points down the
-// body's up axis.
+// the suspension's mounting point (plus `center`, the top of the travel) and
+// its axes (normally the body's): the ray points down its up axis for
+// suspensionDistance + radius, the tyre rolls along its forward axis turned
+// by steerAngle. The ray ignores triggers and the body's own colliders and
+// hits the layers the wheel object's layer collides with. Radius and travel
+// scale with the wheel object's height scale (a smaller car keeps its wheels
+// in proportion). A wheel on a hidden object, or on a kinematic or hidden
+// body, does not simulate.
 class WheelCollider : public Behaviour<WheelCollider> {
 public:
     double radius = 0.5;                 // m
@@ -191,7 +207,7 @@ public:
     // Pose of the visible wheel: suspension compression, steer and spin.
     void getWorldPose(Vec3& pos, Quat& rot) const;
     Rigidbody* attachedRigidbody() const;
-    // Suspension travel compressed so far: 0 = fully extended.
+    // Suspension travel compressed in the last step, metres: 0 = fully extended.
     double compression() const { return compression_; }
 
     void remapRefs(const RefRemap&) override { grounded_ = false; }
@@ -242,6 +258,11 @@ struct PairReport {
     Vec3 point{0.0};
     Vec3 normal{0.0};  // from b towards a
     Vec3 relativeVelocity{0.0};  // a's velocity minus b's
+    // The bodies the two move with, when the world knows them (it saves the
+    // tracker a search up the hierarchy for every pair in every step).
+    bool bodiesKnown = false;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
 };
 
 class PhysicsWorld {
@@ -276,13 +297,15 @@ public:
 };
 
 // Turns the touching pairs of successive steps into enter, stay and exit
-// callbacks. A pair whose collider left the world (hidden, disabled or
-// destroyed) exits in the next step.
+// callbacks. A pair whose collider left the world (hidden or disabled) exits
+// in the next step; a destroyed collider's pairs are forgotten at once,
+// without an exit, since its object is gone.
 class ContactTracker {
 public:
     void dispatch(Scene& scene, const std::vector<PairReport>& touching);
     void forget(const Collider& c);  // the collider is going away
-    std::size_t activePairs() const { return previous_.size(); }
+    std::size_t activePairs() const { return active_; }
+    enum class Phase { Enter, Stay, Exit };
 
 private:
     struct Key {
@@ -295,11 +318,22 @@ private:
             return std::hash<const void*>{}(k.a) * 31u ^ std::hash<const void*>{}(k.b);
         }
     };
-    struct State {
+    struct Slot {
+        Key key{nullptr, nullptr};
         PairReport report;
-        std::uint64_t seen;
+        std::uint64_t seen = 0;
+        bool used = false;
     };
-    std::vector<std::pair<Key, State>> previous_;  // ordered: dispatch order is stable
+    void release(std::size_t slot);
+
+    // Pairs live in slots that keep their place, so that hundreds of pairs
+    // staying every step cost no reshuffling; exits go in slot order.
+    std::vector<Slot> slots_;
+    std::vector<std::size_t> free_;
+    std::unordered_map<Key, std::size_t, KeyHash> index_;
+    std::size_t active_ = 0;
+    std::vector<std::pair<const PairReport*, Phase>> calls_;
+    std::vector<PairReport> exits_;
     std::uint64_t stepNo_ = 0;
 };
 

@@ -301,8 +301,17 @@ Object& Scene::instantiate(const Object& original, const Vec3& position, const Q
         parent->children_.push_back(&root);
     }
     root.setPositionAndRotation(position, rotation);
-    for (auto& [from, to] : compMap)
-        for (auto* ob : observers_) ob->componentAdded(*to);
+    // Backends hear of the copy's components in scene order, so that what they
+    // report (touching pairs, for one) comes in the same order every run.
+    struct Announce {
+        Scene& s;
+        void operator()(Object& o) {
+            for (auto& c : o.components_)
+                for (auto* ob : s.observers_) ob->componentAdded(*c);
+            for (Object* ch : o.children_) (*this)(*ch);
+        }
+    };
+    Announce{*this}(root);
     if (begun_ && root.activeInHierarchy()) awakeObject(root);
     return root;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine services every component can reach (Component::services()).
 
+#include "platform/AppServices.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
@@ -29,6 +30,7 @@ public:
     Clock clock;
     AudioMixer audio;
     Routines routines{time};
+    AppServices app{log};
     bool headless = true;
 
     KeyValueStore& store() { return *store_; }
