@@ -107,8 +107,8 @@ struct GpuMesh {
 };
 
 // Radii on screen (pixels) below which an object is drawn coarse, or as one box.
-constexpr double kCoarsePixels = 12.0;
-constexpr double kTinyPixels = 3.5;
+constexpr double kCoarsePixels = 6.0;
+constexpr double kTinyPixels = 2.5;
 
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
 // box around the triangles whose middle lies in it, in their mean colour

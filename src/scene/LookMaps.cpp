@@ -143,7 +143,7 @@ void cityScenery(MeshBuilder& mb, bool night) {
                 // The pool of light the lamp casts on the road: rings that
                 // get brighter towards the middle.
                 const float k[3] = {1.0f, 0.66f, 0.36f};
-                const Color c[3] = {{0.5f, 0.47f, 0.4f, 1.0f}, {0.9f, 0.85f, 0.65f, 1.0f}, {1.15f, 1.08f, 0.8f, 1.0f}};
+                const Color c[3] = {{0.3f, 0.28f, 0.24f, 1.0f}, {0.5f, 0.46f, 0.36f, 1.0f}, {0.75f, 0.7f, 0.52f, 1.0f}};
                 for (int ring = 0; ring < 3; ++ring) {
                     std::vector<vec2> pool;
                     for (int i = 0; i < 10; ++i) {
