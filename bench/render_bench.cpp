@@ -56,7 +56,9 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The look preview driving at 100 km/h on map N: the engine's frame, the
-// particles, the draw and the swap, as the windowed loop does them.
+// particles, the draw and the swap, as the windowed loop does them. With a
+// second argument of 50 the scene is drawn at half the resolution and
+// scaled up, as --render-scale 0.5 does.
 void BM_FullRoadFrame(benchmark::State& state) {
     std::string error;
     eng::Window* w = sharedWindow(error);
@@ -77,24 +79,35 @@ void BM_FullRoadFrame(benchmark::State& state) {
         return;
     }
     renderer->setEnvironment(scene::look::renderEnvironment(map));
-    for (int i = 0; i < 30; ++i) {  // meshes uploaded, particles under way
+    const int scale = state.range(1);
+    std::unique_ptr<eng::OffscreenTarget> small;
+    if (scale < 100) small = eng::OffscreenTarget::create(kWidth * scale / 100, kHeight * scale / 100, 0, error);
+    auto oneFrame = [&] {
         engine.frame(1.0 / 60.0);
         renderer->update();
-        renderer->render(kWidth, kHeight);
+        if (small) {
+            renderer->render(small->width(), small->height(), small->framebuffer());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, small->framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, small->width(), small->height(), 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            renderer->render(kWidth, kHeight);
+        }
         w->swap();
-    }
-    for (auto _ : state) {
-        engine.frame(1.0 / 60.0);
-        renderer->update();
-        renderer->render(kWidth, kHeight);
-        w->swap();
-    }
+    };
+    for (int i = 0; i < 30; ++i) oneFrame();  // meshes uploaded, particles under way
+    for (auto _ : state) oneFrame();
     glFinish();
     const eng::RenderStats& st = renderer->stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = st.drawCalls;
     state.counters["tris"] = static_cast<double>(st.triangles);
 }
-BENCHMARK(BM_FullRoadFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_FullRoadFrame)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {100, 50}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 }  // namespace

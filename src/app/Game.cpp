@@ -52,7 +52,8 @@ bool Game::setUp(const Options& o, std::string& error) {
     if (!o.scriptFile.empty() && !script_.load(o.scriptFile, error)) return false;
 
     // Before the scene is built, so builders can ask it to preload their clips.
-    if (!o.headless) engine_->setAudioBackend(eng::openAudioDevice(engine_->scene(), s.log));
+    // A screenshot is silent.
+    if (!o.headless && !screenshot) engine_->setAudioBackend(eng::openAudioDevice(engine_->scene(), s.log));
 
     scene::SceneOptions so;
     so.headless = o.headless;
@@ -63,6 +64,7 @@ bool Game::setUp(const Options& o, std::string& error) {
         lp.map = shownMap(s.store());
         lp.car = s.store().exists("SaveCar") ? s.store().getInt("SaveCar") : 1;
         lp.seed = seed_;
+        lp.showroom = o.lookShowroom;
         scene::buildLookPreview(*engine_, lp);
     } else {
         scene::buildScene(*engine_, so, built_);

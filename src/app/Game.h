@@ -14,7 +14,8 @@ namespace app {
 
 class Game {
 public:
-    // Returns the process exit code: 0 success, 2 bad input.
+    // Returns the process exit code: 0 success, 1 no window or screenshot
+    // could be made, 2 bad input.
     int run(const Options& options);
 
     // The pieces, for tests that drive a game frame by frame.

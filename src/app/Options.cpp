@@ -37,7 +37,8 @@ std::string usage() {
     return "usage: tarmac-run [flags]\n"
            "  --headless            run with no window, GPU or sound, as fast as the machine allows;\n"
            "                        prints one JSON line at the end\n"
-           "  --seconds N           run N seconds of game time, then quit (headless: required)\n"
+           "  --seconds N           run N seconds of game time, then quit (headless: required; with\n"
+           "                        a window it then prints the frame rate)\n"
            "  --seed S              seed of the random source (default: new each launch)\n"
            "  --data-dir DIR        where saved progress lives (default: $XDG_DATA_HOME/tarmac-run\n"
            "                        or ~/.local/share/tarmac-run)\n"
@@ -52,8 +53,11 @@ std::string usage() {
            "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles)\n"
            "  --no-vsync            do not wait for the display\n"
            "  --max-fps N           cap the frame rate (0: no cap; default: the display's rate, else 60)\n"
+           "  --render-scale S      draw the 3D scene at S (0.25 to 1) of the window's resolution and\n"
+           "                        scale it up; the interface stays sharp (default 1)\n"
            "  --look-preview        show the look's preview scene (all cars, traffic, pickups) instead\n"
            "                        of the game\n"
+           "  --look-showroom       the look's cars, traffic and pickups lined up\n"
            "  --screenshot FILE     render the frame at game time --at T to a PNG file and quit; the\n"
            "                        saved progress is a fresh one in memory unless --data-dir is given\n"
            "  --at T                game seconds to run before the screenshot\n"
@@ -130,6 +134,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.vsync = false;
         } else if (a == "--look-preview") {
             out.lookPreview = true;
+        } else if (a == "--look-showroom") {
+            out.lookPreview = out.lookShowroom = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');
@@ -155,6 +161,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (a == "--msaa") out.msaa = static_cast<int>(n);
             if (a == "--map") out.map = static_cast<int>(n);
             if (a == "--car") out.car = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            double k = 0.0;
+            if (!value(v)) return false;
+            if (!parseSeconds(v, k) || k < 0.25 || k > 1.0) {
+                error = "--render-scale wants a number from 0.25 to 1, not \"" + v + "\"";
+                return false;
+            }
+            out.renderScale = k;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
             if (out.screenshot.empty()) {

@@ -27,6 +27,8 @@ struct Options {
     bool vsync = true;
     std::optional<int> maxFps;           // frame cap; 0: none; default: the display's rate, else 60
     bool lookPreview = false;            // the look's own preview scene instead of the game
+    bool lookShowroom = false;           // ... with every car, traffic class and pickup lined up
+    double renderScale = 1.0;            // the 3D scene's resolution as a share of the window's
 
     // Screenshots: render the frame at game time `at` to a PNG and quit.
     std::string screenshot;

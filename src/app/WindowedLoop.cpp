@@ -5,6 +5,9 @@
 #include "scene/Look.h"
 
 #include <SDL.h>
+#include <glad/gl.h>
+
+#include <cmath>
 
 #include <cstdio>
 #include <thread>
@@ -34,6 +37,7 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     const int cap = o.maxFps ? *o.maxFps : (window_->refreshRate() > 0 ? window_->refreshRate() : 60);
     framePeriod_ = cap > 0 ? 1.0 / cap : 0.0;
     quitAfter_ = o.seconds ? *o.seconds : -1.0;
+    renderScale_ = o.renderScale;
     start_ = last_ = nextFrame_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -61,7 +65,26 @@ bool WindowedLoop::frame() {
     renderer_->update();
     renderer_->setEnvironment(scene::look::renderEnvironment(shownMap(engine.services().store())));
     const glm::ivec2 d = window_->drawableSize();
-    renderer_->render(d.x, d.y, 0);
+    if (renderScale_ < 1.0 && d.x > 0 && d.y > 0) {
+        // The scene at a fraction of the window's pixels, stretched to fill
+        // it: on a software rasteriser the pixels are what a frame costs.
+        const int w = std::max(1, static_cast<int>(std::lround(d.x * renderScale_)));
+        const int h = std::max(1, static_cast<int>(std::lround(d.y * renderScale_)));
+        if (!scaled_ || scaled_->width() != w || scaled_->height() != h) {
+            std::string error;
+            scaled_ = eng::OffscreenTarget::create(w, h, 0, error);
+        }
+    }
+    if (scaled_ && renderScale_ < 1.0) {
+        renderer_->render(scaled_->width(), scaled_->height(), scaled_->framebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, d.x, d.y);
+    } else {
+        renderer_->render(d.x, d.y, 0);
+    }
     OverlayFrame of;
     of.drawableWidth = d.x;
     of.drawableHeight = d.y;

@@ -10,8 +10,9 @@
 //   (close, F11 and Alt+Enter); a handler returns true to keep an event from
 //   the handlers after it. Escape closes the window unless a handler took it.
 // - overlays draw after the 3D scene and before the swap, into the window's
-//   framebuffer with GL set for 2D: no depth test, no culling, alpha blending,
-//   the full drawable as viewport.
+//   framebuffer at full resolution (also when the scene is drawn smaller,
+//   --render-scale) with GL set for 2D: no depth test, no culling, alpha
+//   blending, the full drawable as viewport.
 
 #include "app/Options.h"
 #include "platform/Renderer.h"
@@ -67,6 +68,8 @@ private:
     std::vector<Overlay> overlays_;
     std::chrono::steady_clock::time_point last_, start_, nextFrame_;
     double framePeriod_ = 0.0;  // the cap; 0: none
+    double renderScale_ = 1.0;
+    std::unique_ptr<eng::OffscreenTarget> scaled_;  // the 3D scene below full resolution
     double quitAfter_ = -1.0;   // game seconds; < 0: never
     std::uint64_t frames_ = 0;
 };

@@ -184,6 +184,7 @@ struct BodyRec : Proxy, RigidbodyBackend {
     void addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) override {
         if (kinematic) return;
         syncMass();
+        catchUp();
         const btVector3 rel = toWorld(worldPoint) - body->getCenterOfMassPosition();
         const btVector3 v = bt(f);
         switch (mode) {
@@ -212,6 +213,10 @@ struct BodyRec : Proxy, RigidbodyBackend {
     }
     void settingsChanged() override;
     Vec3 worldCenterOfMass() const override;
+    // The game may have moved the body's object since the last step (a new run
+    // puts the car back at the start): pushes at a point and the centre of
+    // mass must use where it is now, and its wheels' ground hits are stale.
+    void catchUp();
 
     // Mass may change between steps; impulses must already use the new one.
     void syncMass() {
@@ -1346,7 +1351,27 @@ void BodyRec::settingsChanged() {
     syncMass();
     world->applyConstraints(*this, false);
 }
-Vec3 BodyRec::worldCenterOfMass() const { return world->toScene(body->getCenterOfMassPosition()); }
+Vec3 BodyRec::worldCenterOfMass() const {
+    const_cast<BodyRec*>(this)->catchUp();
+    return world->toScene(body->getCenterOfMassPosition());
+}
+
+void BodyRec::catchUp() {
+    if (!inWorld || rebuild || kinematic) return;
+    const std::uint64_t v = rb->object().worldVersion();
+    if (v == writtenVersion) return;
+    objVersion = v;
+    const btTransform t = world->bodyPose(*this);
+    body->setWorldTransform(t);
+    body->setInterpolationWorldTransform(t);
+    world->world.updateSingleAabb(body.get());
+    writtenVersion = v;
+    for (WheelRec* wr : stepWheels) {
+        wr->grounded = false;
+        eng::WheelCollider& w = *wr->w;
+        w.setSimState(w.rpm(), false, WheelHit{}, w.compression(), w.spinAngle());
+    }
+}
 }  // namespace bulletdetail
 
 // ----------------------------------------------------------------------------

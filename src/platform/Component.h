@@ -37,7 +37,8 @@ class KeyValueStore;
 
 // Rewrites references that point inside a copied template so that they point
 // into the copy. Components list their object and component references in
-// remapRefs(); anything outside the copied hierarchy is left as it is.
+// remapRefs(); anything outside the copied hierarchy is left as it is. The
+// types pointed to must be complete where remapRefs() is defined.
 class RefRemap {
 public:
     virtual ~RefRemap() = default;

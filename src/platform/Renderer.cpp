@@ -3,6 +3,7 @@
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/RenderShaders.h"
+#include "platform/RenderWorld.h"
 #include "platform/Services.h"
 
 #include <glad/gl.h>
@@ -18,7 +19,6 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kVersionLine = "#version 330 core\n";
 constexpr int kMaxLights = 8;
 
 GLuint compile(GLenum type, const std::string& src, std::string& error) {
@@ -42,10 +42,12 @@ struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
 
-    bool build(const std::string& vs, const std::string& fs, std::string& error) {
-        GLuint v = compile(GL_VERTEX_SHADER, kVersionLine + vs, error);
+    // `defines` go after the version line ("#define LIGHTS 1\n").
+    bool build(const std::string& defines, const std::string& vs, const std::string& fs, std::string& error) {
+        const std::string head = "#version 330 core\n" + defines;
+        GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
         if (!v) return false;
-        GLuint f = compile(GL_FRAGMENT_SHADER, kVersionLine + fs, error);
+        GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, error);
         if (!f) {
             glDeleteShader(v);
             return false;
@@ -81,6 +83,14 @@ struct Program {
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// A piece of a large mesh (a ground tile): its triangles are one run of the
+// index buffer, so the pieces in view draw as a few runs.
+struct Chunk {
+    GLsizei first = 0, count = 0;  // in indices
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -88,8 +98,74 @@ struct GpuMesh {
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    std::vector<Chunk> chunks;  // empty: drawn whole
+    // Simpler stand-ins drawn when the object is small on screen: a software
+    // rasteriser pays for every triangle, seen or not. `coarse` is three
+    // stacked boxes (a car's wheels, body and cabin), `tiny` a single box.
+    std::unique_ptr<GpuMesh> coarse, tiny;
     std::uint64_t lastUsed = 0;
 };
+
+// Radii on screen (pixels) below which an object is drawn coarse, or as one box.
+constexpr double kCoarsePixels = 6.0;
+constexpr double kTinyPixels = 2.5;
+
+// Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
+// box around the triangles whose middle lies in it, in their mean colour
+// weighted by area (faces looking down are never seen and do not count).
+MeshPtr standIn(const Mesh& m, int slabs) {
+    struct Layer {
+        glm::vec3 lo{1e30f}, hi{-1e30f};
+        double r = 0, g = 0, b = 0, area = 0;
+    };
+    std::vector<Layer> layers(static_cast<std::size_t>(slabs));
+    const float y0 = m.boundsMin.y, h = std::max(1e-4f, m.boundsMax.y - m.boundsMin.y);
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const float mid = (a.y + b.y + c.y) / 3.0f;
+        Layer& L = layers[static_cast<std::size_t>(std::clamp(static_cast<int>((mid - y0) / h * slabs), 0, slabs - 1))];
+        for (const glm::vec3& p : {a, b, c}) {
+            L.lo = glm::min(L.lo, p);
+            L.hi = glm::max(L.hi, p);
+        }
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        const double area = glm::length(n) * 0.5;
+        if (area <= 0.0 || n.y < -0.9f * glm::length(n)) continue;
+        const Color& col = m.colors.size() > m.indices[t] ? m.colors[m.indices[t]] : Color{};
+        L.r += col.r * area;
+        L.g += col.g * area;
+        L.b += col.b * area;
+        L.area += area;
+    }
+    auto p = std::make_shared<Mesh>();
+    p->name = m.name + ":stand-in";
+    for (int i = 0; i < slabs; ++i) {
+        const Layer& L = layers[static_cast<std::size_t>(i)];
+        if (L.area <= 0.0) continue;
+        const Color col{static_cast<float>(L.r / L.area), static_cast<float>(L.g / L.area), static_cast<float>(L.b / L.area), 1.0f};
+        // Each layer keeps to its own height, so the boxes stack.
+        glm::vec3 lo = L.lo, hi = L.hi;
+        lo.y = std::max(lo.y, y0 + h * static_cast<float>(i) / slabs);
+        hi.y = std::min(hi.y, y0 + h * static_cast<float>(i + 1) / slabs);
+        if (hi.y <= lo.y) continue;
+        const glm::vec3 mid = (lo + hi) * 0.5f, hs = (hi - lo) * 0.5f;
+        const glm::vec3 normals[5] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (const glm::vec3& nn : normals) {
+            const glm::vec3 u = std::abs(nn.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+            const glm::vec3 v = glm::cross(nn, u);
+            const auto base = static_cast<std::uint32_t>(p->positions.size());
+            for (int k = 0; k < 4; ++k) {
+                const float su = (k == 1 || k == 2) ? 1.0f : -1.0f, sv = k >= 2 ? 1.0f : -1.0f;
+                p->positions.push_back(mid + hs * (nn + u * su + v * sv));
+                p->normals.push_back(nn);
+                p->colors.push_back(col);
+            }
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) p->indices.push_back(base + k);
+        }
+    }
+    p->computeBounds();
+    return p;
+}
 
 // Instance layout for meshes: a 3x4 affine matrix (camera-relative) and the
 // 3x3 matrix for normals, 21 floats.
@@ -98,6 +174,15 @@ struct MeshInstance {
     float nrm[3][3];
 };
 static_assert(sizeof(MeshInstance) == 21 * sizeof(float));
+
+MeshInstance identityInstance() {
+    MeshInstance in{};
+    for (int r = 0; r < 3; ++r) {
+        in.row[r][r] = 1.0f;
+        in.nrm[r][r] = 1.0f;
+    }
+    return in;
+}
 
 struct ShadowInstance {
     float centre[4];
@@ -121,11 +206,13 @@ struct Slot {
     const Mesh* boundsOf = nullptr;
     Mat4 world{1.0};
     glm::mat3 normal{1.0f};
+    double maxScale = 1.0;
     bool mirrored = false;
     Vec3 centre{0.0};
     double radius = 0.0;
     glm::dvec2 footprint{0.0};  // half sizes in x and z, for the contact shadow
     double bottom = 0.0;        // world y of the lowest point
+    double height = 0.0;        // from the lowest to the highest point
     bool free = false;
 };
 
@@ -150,17 +237,66 @@ struct Batch {
     std::size_t offset = 0;  // in the frame's instance buffer
 };
 
-struct TransparentItem {
+// A single object drawn on its own: see-through ones and chunked ones.
+struct SingleItem {
     Slot* slot;
     const GpuMesh* mesh;
     double distance;
     MeshInstance instance;
+    std::size_t offset = 0;
 };
 
 struct Plane {
     glm::dvec3 n;
     double d;
 };
+
+struct Frustum {
+    std::array<Plane, 6> planes;
+    double reach = 0.0;
+    bool visible(const Vec3& centreRel, double radius) const {
+        if (glm::length(centreRel) - radius > reach) return false;
+        for (const Plane& p : planes)
+            if (glm::dot(p.n, centreRel) + p.d < -radius) return false;
+        return true;
+    }
+};
+
+// Splits a large mesh into pieces of about 30 x 40 m so that what is behind
+// the camera or beside the view is not drawn. Reorders the index buffer.
+std::vector<Chunk> makeChunks(const Mesh& m, std::vector<std::uint32_t>& indices) {
+    const glm::vec3 size = m.boundsMax - m.boundsMin;
+    if (std::max(size.x, size.z) < 60.0f) return {};
+    constexpr float kCellX = 40.0f, kCellZ = 30.0f;
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / kCellX)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.z / kCellZ)));
+    std::vector<std::vector<std::uint32_t>> cells(static_cast<std::size_t>(nx * nz));
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
+        const int ix = std::clamp(static_cast<int>((c.x - m.boundsMin.x) / kCellX), 0, nx - 1);
+        const int iz = std::clamp(static_cast<int>((c.z - m.boundsMin.z) / kCellZ), 0, nz - 1);
+        auto& cell = cells[static_cast<std::size_t>(iz * nx + ix)];
+        cell.insert(cell.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+    }
+    std::vector<Chunk> chunks;
+    indices.clear();
+    for (const auto& cell : cells) {
+        if (cell.empty()) continue;
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (std::uint32_t i : cell) {
+            lo = glm::min(lo, m.positions[i]);
+            hi = glm::max(hi, m.positions[i]);
+        }
+        Chunk ch;
+        ch.first = static_cast<GLsizei>(indices.size());
+        ch.count = static_cast<GLsizei>(cell.size());
+        ch.centre = (lo + hi) * 0.5f;
+        ch.radius = glm::length(hi - lo) * 0.5f;
+        indices.insert(indices.end(), cell.begin(), cell.end());
+        chunks.push_back(ch);
+    }
+    return chunks;
+}
 
 }  // namespace
 
@@ -170,10 +306,11 @@ struct Renderer::Impl : SceneObserver {
     RenderStats stats;
     ParticleSim particles;
 
-    Program mesh, ground, sky, shadow, sprite, trail;
+    Program meshPlain, meshLit, shadow, sprite, trail;
+    Program* meshProg = nullptr;  // the one this frame uses for lit meshes
     GLuint emptyVao = 0;
-    GLuint instanceVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0;
-    GLuint shadowVao = 0, spriteVao = 0, trailVao = 0;
+    GLuint instanceVbo = 0, identityVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0, worldVbo = 0;
+    GLuint shadowVao = 0, spriteVao = 0, trailVao = 0, worldVao = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<std::unique_ptr<Slot>> slots;
@@ -188,10 +325,11 @@ struct Renderer::Impl : SceneObserver {
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
     std::vector<std::size_t> batchOrder;
     std::vector<MeshInstance> frameInstances;
-    std::vector<TransparentItem> transparent;
+    std::vector<SingleItem> transparent, chunked;
     std::vector<ShadowInstance> shadows;
     std::vector<SpriteInstance> sprites;
     std::vector<TrailVertex> trailVerts;
+    std::vector<world::Vertex> groundVerts, markingVerts, skyVerts;
     std::uint64_t frameNo = 0;
 
     // The last frame's camera, for worldToPixel.
@@ -204,15 +342,18 @@ struct Renderer::Impl : SceneObserver {
 
     bool init(std::string& error) {
         const std::string lit = shaders::kLighting;
-        if (!mesh.build(shaders::kMeshVertex, lit + shaders::kMeshFragment, error)) return false;
-        if (!ground.build(shaders::kGroundVertex, lit + shaders::kGroundFragment, error)) return false;
-        if (!sky.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-        if (!shadow.build(shaders::kShadowVertex, lit + shaders::kShadowFragment, error)) return false;
-        if (!sprite.build(lit + shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
-        if (!trail.build(shaders::kTrailVertex, lit + shaders::kTrailFragment, error)) return false;
+        if (!meshPlain.build("#define LIGHTS 0\n", lit + shaders::kMeshVertex, shaders::kColorFragment, error)) return false;
+        if (!meshLit.build("#define LIGHTS 1\n", lit + shaders::kMeshVertex, shaders::kColorFragment, error)) return false;
+        if (!shadow.build("#define LIGHTS 0\n", lit + shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+        if (!sprite.build("#define LIGHTS 0\n", lit + shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
+        if (!trail.build("#define LIGHTS 0\n", lit + shaders::kTrailVertex, shaders::kColorFragment, error)) return false;
 
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
+        glGenBuffers(1, &identityVbo);
+        const MeshInstance id = identityInstance();
+        glBindBuffer(GL_ARRAY_BUFFER, identityVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof id, &id, GL_STATIC_DRAW);
 
         auto instancedQuads = [](GLuint& vao, GLuint& vbo, GLsizei stride) {
             glGenVertexArrays(1, &vao);
@@ -238,6 +379,15 @@ struct Renderer::Impl : SceneObserver {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
                               reinterpret_cast<const void*>(offsetof(TrailVertex, color)));
+
+        // The ground and the sky: triangles made each frame, drawn with the
+        // mesh program through the identity instance.
+        glGenVertexArrays(1, &worldVao);
+        glGenBuffers(1, &worldVbo);
+        glBindVertexArray(worldVao);
+        glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
+        setVertexLayout();
+        bindInstance(identityVbo, 0);
         glBindVertexArray(0);
 
         for (Component* c : scene.allComponents())
@@ -251,14 +401,16 @@ struct Renderer::Impl : SceneObserver {
         for (auto& s : slots)
             if (!s->free && s->owner) s->owner->backendData = nullptr;
         for (auto& [k, m] : meshes) releaseMesh(m);
-        for (Program* p : {&mesh, &ground, &sky, &shadow, &sprite, &trail}) p->release();
-        GLuint vaos[] = {emptyVao, shadowVao, spriteVao, trailVao};
-        glDeleteVertexArrays(4, vaos);
-        GLuint vbos[] = {instanceVbo, shadowVbo, spriteVbo, trailVbo};
-        glDeleteBuffers(4, vbos);
+        for (Program* p : {&meshPlain, &meshLit, &shadow, &sprite, &trail}) p->release();
+        GLuint vaos[] = {emptyVao, shadowVao, spriteVao, trailVao, worldVao};
+        glDeleteVertexArrays(5, vaos);
+        GLuint vbos[] = {instanceVbo, identityVbo, shadowVbo, spriteVbo, trailVbo, worldVbo};
+        glDeleteBuffers(6, vbos);
     }
 
     static void releaseMesh(GpuMesh& m) {
+        if (m.coarse) releaseMesh(*m.coarse);
+        if (m.tiny) releaseMesh(*m.tiny);
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -267,6 +419,35 @@ struct Renderer::Impl : SceneObserver {
     template <class T>
     static void eraseFrom(std::vector<T*>& v, T* p) {
         v.erase(std::remove(v.begin(), v.end(), p), v.end());
+    }
+
+    // Vertex attributes 0..2 (position, normal, colour) of the bound array buffer.
+    static void setVertexLayout() {
+        const GLsizei stride = 10 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
+    // Instance attributes 3..8 from `vbo`, starting at instance `offset`.
+    static void bindInstance(GLuint vbo, std::size_t offset) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const std::uintptr_t base = offset * sizeof(MeshInstance);
+        const GLsizei stride = sizeof(MeshInstance);
+        for (GLuint r = 0; r < 3; ++r) {
+            glEnableVertexAttribArray(3 + r);
+            glVertexAttribDivisor(3 + r, 1);
+            glVertexAttribPointer(3 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, row) + r * 4 * sizeof(float)));
+        }
+        for (GLuint r = 0; r < 3; ++r) {
+            glEnableVertexAttribArray(6 + r);
+            glVertexAttribDivisor(6 + r, 1);
+            glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, nrm) + r * 3 * sizeof(float)));
+        }
     }
 
     // ----- the scene's comings and goings -----
@@ -329,12 +510,40 @@ struct Renderer::Impl : SceneObserver {
             return &it->second;
         }
         if (m->positions.empty() || m->indices.empty()) return nullptr;
+        GpuMesh g = upload(m);
+        if (g.chunks.empty() && m->indices.size() > 60 * 3) {
+            g.coarse = std::make_unique<GpuMesh>(upload(standIn(*m, 3)));
+            g.tiny = std::make_unique<GpuMesh>(upload(standIn(*m, 1)));
+        }
+        return &meshes.emplace(m.get(), std::move(g)).first->second;
+    }
+
+    GpuMesh upload(const MeshPtr& m) {
         GpuMesh g;
         g.keep = m;
         g.lastUsed = frameNo;
+        // Vertices that are the same in every attribute are shared: the
+        // corners of a flat quad are shaded once instead of twice.
+        struct VertexKey {
+            float v[10];
+            bool operator==(const VertexKey& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+        };
+        struct KeyHash {
+            std::size_t operator()(const VertexKey& k) const {
+                std::size_t h = 1469598103934665603ull;
+                for (float f : k.v) {
+                    std::uint32_t bits;
+                    std::memcpy(&bits, &f, sizeof bits);
+                    h = (h ^ bits) * 1099511628211ull;
+                }
+                return h;
+            }
+        };
+        std::unordered_map<VertexKey, std::uint32_t, KeyHash> seen;
         const std::size_t n = m->positions.size();
         std::vector<float> data;
         data.reserve(n * 10);
+        std::vector<std::uint32_t> remap(n);
         glm::vec3 lo = m->positions[0], hi = m->positions[0];
         for (std::size_t i = 0; i < n; ++i) {
             const glm::vec3& p = m->positions[i];
@@ -342,35 +551,32 @@ struct Renderer::Impl : SceneObserver {
             const Color c = i < m->colors.size() ? m->colors[i] : Color{};
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
-            data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+            const VertexKey k{{p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a}};
+            auto [it, isNew] = seen.try_emplace(k, static_cast<std::uint32_t>(data.size() / 10));
+            if (isNew) data.insert(data.end(), std::begin(k.v), std::end(k.v));
+            remap[i] = it->second;
         }
         g.boundsMin = lo;
         g.boundsMax = hi;
         g.centre = (lo + hi) * 0.5f;
         g.radius = glm::length(hi - lo) * 0.5f;
+        std::vector<std::uint32_t> indices = m->indices;
+        g.chunks = makeChunks(*m, indices);
+        for (auto& i : indices) i = remap[i];
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        const GLsizei stride = 10 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        setVertexLayout();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
-                     m->indices.data(), GL_STATIC_DRAW);
-        g.indexCount = static_cast<GLsizei>(m->indices.size());
-        for (GLuint a = 3; a <= 8; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        g.indexCount = static_cast<GLsizei>(indices.size());
+        bindInstance(instanceVbo, 0);
         glBindVertexArray(0);
-        return &meshes.emplace(m.get(), std::move(g)).first->second;
+        return g;
     }
 
     // Meshes nobody else holds any more and that went unused for a while.
@@ -399,18 +605,18 @@ struct Renderer::Impl : SceneObserver {
         s.mirrored = glm::determinant(m3) < 0.0;
         s.normal = glm::mat3(glm::transpose(glm::inverse(m3)));
         s.centre = Vec3(s.world * glm::dvec4(glm::dvec3(g.centre), 1.0));
-        const double maxScale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
-        s.radius = g.radius * maxScale;
-        // World box of the mesh bounds, for the contact shadow.
-        glm::dvec3 lo(1e300), hi(-1e300);
+        s.maxScale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+        s.radius = g.radius * s.maxScale;
+        double lowest = 1e300, highest = -1e300;
         for (int i = 0; i < 8; ++i) {
             const glm::dvec3 corner((i & 1) ? g.boundsMax.x : g.boundsMin.x, (i & 2) ? g.boundsMax.y : g.boundsMin.y,
                                     (i & 4) ? g.boundsMax.z : g.boundsMin.z);
-            const glm::dvec3 w = glm::dvec3(s.world * glm::dvec4(corner, 1.0));
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
+            const double y = (s.world * glm::dvec4(corner, 1.0)).y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
         }
-        s.bottom = lo.y;
+        s.bottom = lowest;
+        s.height = highest - lowest;
         // Half sizes along the object's own x and z (the shadow turns with it).
         const glm::dvec3 ext = glm::dvec3(g.boundsMax - g.boundsMin) * 0.5;
         s.footprint = {ext.x * glm::length(m3[0]), ext.z * glm::length(m3[2])};
@@ -435,23 +641,37 @@ struct Renderer::Impl : SceneObserver {
         return best;
     }
 
-    void setLightingUniforms(Program& p, const glm::vec4* lp, const glm::vec4* lc, const glm::vec4* ld, int count,
-                             glm::vec3 fog) {
+    struct LightSet {
+        std::array<glm::vec4, kMaxLights> pos{}, color{}, dir{};
+        int count = 0;
+    };
+
+    void setLightingUniforms(Program& p, const LightSet* ls, glm::vec3 fog) {
         const glm::vec3 sun = glm::normalize(glm::vec3(env.sunDirection));
         glUniform3fv(p.u("uSunDir"), 1, &sun.x);
         const glm::vec3 sc = rgb(env.sunColor), as = rgb(env.ambientSky), ag = rgb(env.ambientGround);
         glUniform3fv(p.u("uSunColor"), 1, &sc.x);
         glUniform3fv(p.u("uAmbSky"), 1, &as.x);
         glUniform3fv(p.u("uAmbGround"), 1, &ag.x);
-        glUniform1i(p.u("uLightCount"), count);
-        if (count > 0) {
-            glUniform4fv(p.u("uLightPos"), count, &lp[0].x);
-            glUniform4fv(p.u("uLightColor"), count, &lc[0].x);
-            glUniform4fv(p.u("uLightDir"), count, &ld[0].x);
+        if (&p == &meshLit) {
+            const int n = ls ? ls->count : 0;
+            glUniform1i(p.u("uLightCount"), n);
+            if (n > 0) {
+                glUniform4fv(p.u("uLightPos"), n, &ls->pos[0].x);
+                glUniform4fv(p.u("uLightColor"), n, &ls->color[0].x);
+                glUniform4fv(p.u("uLightDir"), n, &ls->dir[0].x);
+            }
         }
         const glm::vec3 fc = rgb(env.skyHorizon);
         glUniform3fv(p.u("uFogColor"), 1, &fc.x);
         glUniform3fv(p.u("uFog"), 1, &fog.x);
+    }
+
+    void setMaterial(Program& p, const Material& m, bool blend) {
+        glUniform4f(p.u("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(p.u("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+        glUniform1i(p.u("uLit"), m.shading != shading::kUnlit ? 1 : 0);
+        glUniform1i(p.u("uBlend"), blend ? 1 : 0);
     }
 
     void render(int width, int height, unsigned framebuffer) {
@@ -489,8 +709,8 @@ struct Renderer::Impl : SceneObserver {
         }
         const double nearClip = std::max(0.01, cam->nearClip);
         const double farClip = std::max(nearClip + 1.0, cam->farClip);
-        const glm::mat4 proj = glm::perspective(static_cast<float>(cam->fieldOfView * kDegToRad),
-                                                static_cast<float>(width) / static_cast<float>(height),
+        const float fovy = static_cast<float>(std::clamp(cam->fieldOfView, 1.0, 179.0) * kDegToRad);
+        const glm::mat4 proj = glm::perspective(fovy, static_cast<float>(width) / static_cast<float>(height),
                                                 static_cast<float>(nearClip), static_cast<float>(farClip));
         const glm::mat4 viewProj = proj * view;
         lastCamPos = camPos;
@@ -499,8 +719,7 @@ struct Renderer::Impl : SceneObserver {
         lastHeight = height;
         haveLast = true;
 
-        // Frustum planes (camera-relative) from the combined matrix.
-        std::array<Plane, 6> planes;
+        Frustum fr;
         {
             const glm::dmat4 m(viewProj);
             const glm::dvec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -510,55 +729,167 @@ struct Renderer::Impl : SceneObserver {
             const glm::dvec4 ps[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
             for (int i = 0; i < 6; ++i) {
                 const double len = glm::length(glm::dvec3(ps[i]));
-                planes[i] = {glm::dvec3(ps[i]) / len, ps[i].w / len};
+                fr.planes[static_cast<std::size_t>(i)] = {glm::dvec3(ps[i]) / len, ps[i].w / len};
             }
         }
-        const double drawDistance = std::min(farClip, env.fogEnd);
-        auto visible = [&](const Vec3& centreRel, double radius) {
-            if (glm::length(centreRel) - radius > drawDistance) return false;
-            for (const Plane& p : planes)
-                if (glm::dot(p.n, centreRel) + p.d < -radius) return false;
-            return true;
-        };
+        // Beyond the end of the fog everything is fog colour: not drawn.
+        fr.reach = std::min(farClip, env.fogEnd);
 
-        // Lights: the nearest eight of those that can reach what is drawn.
-        struct LightPick {
+        const LightSet ls = pickLights(camPos, fr.reach);
+        stats.lights = ls.count;
+        meshProg = ls.count > 0 ? &meshLit : &meshPlain;
+
+        gather(camPos, fr, farClip, 0.5 * height / std::tan(0.5 * fovy));
+
+        const float fogStart = static_cast<float>(env.fogStart);
+        const float fogEnd = static_cast<float>(std::max(env.fogStart + 1.0, env.fogEnd));
+        const glm::vec3 normalFog(fogStart, fogEnd, 1.0f);
+
+        // 1. Opaque meshes, near batches first so that what they cover
+        // later ones skip.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        for (std::size_t i : batchOrder) {
+            const Batch& b = batches[i];
+            glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
+            setMaterial(*meshProg, *b.key.material, false);
+            drawMeshes(*b.key.mesh, b.offset, b.instances.size());
+        }
+        for (const SingleItem& c : chunked) {
+            glFrontFace(c.slot->mirrored ? GL_CCW : GL_CW);
+            setMaterial(*meshProg, *c.slot->owner->material, false);
+            drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr);
+        }
+
+        // 2. Far scenery around the camera, fogged by its own amount.
+        if (GpuMesh* h = env.horizon ? gpuMesh(env.horizon) : nullptr) {
+            useMeshProgram(meshPlain, viewProj, nullptr, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
+            glFrontFace(GL_CW);
+            setMaterial(meshPlain, Material{}, false);
+            drawMeshes(*h, horizonOffset, 1);
+        }
+
+        // 3. The endless ground and road, where nothing covers them.
+        glDisable(GL_CULL_FACE);
+        const double reach = 0.85 * farClip;
+        world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
+        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        setMaterial(*meshProg, Material{}, false);
+        drawWorld(groundVerts);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        drawWorld(markingVerts);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+
+        // 4. The sky dome behind everything.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        world::buildSkyDome(env, 0.92 * farClip, skyVerts);
+        useMeshProgram(meshPlain, viewProj, nullptr, glm::vec3(0.0f, 1.0f, 0.0f));
+        Material sky;
+        sky.shading = shading::kUnlit;
+        setMaterial(meshPlain, sky, false);
+        drawWorld(skyVerts);
+        glDepthFunc(GL_LESS);
+
+        // 5. Contact shadows, multiplied into the ground.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        drawShadows(viewProj, normalFog);
+
+        // 6. Trails.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawTrails(viewProj, camPos, normalFog);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+
+        // 7. See-through meshes, far to near; each first lays down its depth
+        // so that only its front-most surface blends (a ghost car shows the
+        // road through it, not its own insides).
+        glEnable(GL_CULL_FACE);
+        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        for (const SingleItem& t : transparent) {
+            glFrontFace(t.slot->mirrored ? GL_CCW : GL_CW);
+            setMaterial(*meshProg, *t.slot->owner->material, true);
+            glDepthMask(GL_TRUE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthFunc(GL_LESS);
+            drawMeshes(*t.mesh, t.offset, 1);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_FALSE);
+            glDepthFunc(GL_LEQUAL);
+            drawMeshes(*t.mesh, t.offset, 1);
+        }
+        stats.transparent = static_cast<int>(transparent.size());
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+
+        // 8. Particles, lamp glows, the sun and the stars.
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawSprites(viewProj, camPos, right, up, fwd, normalFog, 0.92 * farClip, fovy / static_cast<float>(height));
+
+        evictMeshes();
+        finishState(width, height);
+    }
+
+    void useMeshProgram(Program& p, const glm::mat4& viewProj, const LightSet* ls, glm::vec3 fog) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        setLightingUniforms(p, ls, fog);
+    }
+
+    LightSet pickLights(const Vec3& camPos, double reach) {
+        struct Pick {
             const Light* light;
             double distance;
         };
-        std::vector<LightPick> picks;
+        std::vector<Pick> picks;
         for (const Light* l : lights) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0.0) continue;
-            const double d = l->type == Light::Type::Directional ? 0.0 : glm::length(l->object().position() - camPos);
-            if (l->type != Light::Type::Directional && d - l->range > drawDistance) continue;
+            const bool dir = l->type == Light::Type::Directional;
+            const double d = dir ? 0.0 : glm::length(l->object().position() - camPos);
+            if (!dir && d - l->range > reach) continue;
             picks.push_back({l, d});
         }
-        std::sort(picks.begin(), picks.end(), [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
-        if (picks.size() > kMaxLights) picks.resize(kMaxLights);
-        std::array<glm::vec4, kMaxLights> lpos{}, lcol{}, ldir{};
-        const int lightCount = static_cast<int>(picks.size());
-        for (int i = 0; i < lightCount; ++i) {
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
+        LightSet ls;
+        ls.count = static_cast<int>(std::min<std::size_t>(picks.size(), kMaxLights));
+        for (int i = 0; i < ls.count; ++i) {
             const Light& l = *picks[static_cast<std::size_t>(i)].light;
             const Vec3 rel = l.object().position() - camPos;
             const glm::vec3 dir = glm::normalize(glm::vec3(l.object().forward()));
             const float k = static_cast<float>(l.intensity);
-            lcol[i] = glm::vec4(l.color.r * k, l.color.g * k, l.color.b * k, 0.0f);
+            const auto idx = static_cast<std::size_t>(i);
+            ls.color[idx] = glm::vec4(l.color.r * k, l.color.g * k, l.color.b * k, 0.0f);
             if (l.type == Light::Type::Directional) {
-                lpos[i] = glm::vec4(0.0f, 0.0f, 0.0f, -1.0f);
-                ldir[i] = glm::vec4(dir, -2.0f);
+                ls.pos[idx] = glm::vec4(0.0f, 0.0f, 0.0f, -1.0f);
+                ls.dir[idx] = glm::vec4(dir, -2.0f);
             } else {
-                lpos[i] = glm::vec4(glm::vec3(rel), static_cast<float>(std::max(0.01, l.range)));
+                ls.pos[idx] = glm::vec4(glm::vec3(rel), static_cast<float>(std::max(0.01, l.range)));
                 const float cosHalf = static_cast<float>(std::cos(std::clamp(l.spotAngle, 1.0, 179.0) * 0.5 * kDegToRad));
-                ldir[i] = glm::vec4(dir, l.type == Light::Type::Spot ? cosHalf : -2.0f);
+                ls.dir[idx] = glm::vec4(dir, l.type == Light::Type::Spot ? cosHalf : -2.0f);
             }
         }
-        stats.lights = lightCount;
+        return ls;
+    }
 
-        // Gather the meshes to draw.
+    std::size_t horizonOffset = 0;
+
+    // Sorts what is to be drawn into batches, single items and shadows, and
+    // uploads the frame's instances.
+    // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
+    void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
         for (auto& b : batches) b.instances.clear();
         batchIndex.clear();
-        std::size_t usedBatches = 0;
+        std::size_t used = 0;
         transparent.clear();
+        chunked.clear();
         shadows.clear();
         for (auto& sp : slots) {
             Slot& s = *sp;
@@ -569,178 +900,122 @@ struct Renderer::Impl : SceneObserver {
             if (!g) continue;
             refresh(s, *g);
             const Vec3 rel = s.centre - camPos;
-            if (!visible(rel, s.radius)) continue;
+            if (!fr.visible(rel, s.radius)) continue;
             const MeshInstance inst = instanceOf(s, camPos);
             const std::string& shade = mr.material->shading;
             if (shade == shading::kTransparent) {
                 transparent.push_back({&s, g, glm::length(rel), inst});
+            } else if (!g->chunks.empty()) {
+                chunked.push_back({&s, g, glm::length(rel), inst});
             } else {
+                const double px = s.radius * pixelsPerRadian / std::max(glm::length(rel), 1e-3);
+                if (g->tiny && px < kTinyPixels)
+                    g = g->tiny.get();
+                else if (g->coarse && px < kCoarsePixels)
+                    g = g->coarse.get();
                 const BatchKey key{g, mr.material.get(), s.mirrored};
-                auto [it, isNew] = batchIndex.try_emplace(key, usedBatches);
+                auto [it, isNew] = batchIndex.try_emplace(key, used);
                 if (isNew) {
-                    if (usedBatches == batches.size()) batches.emplace_back();
-                    batches[usedBatches].key = key;
-                    batches[usedBatches].nearest = 1e300;
-                    ++usedBatches;
+                    if (used == batches.size()) batches.emplace_back();
+                    batches[used].key = key;
+                    batches[used].nearest = 1e300;
+                    ++used;
                 }
                 Batch& b = batches[it->second];
                 b.instances.push_back(inst);
                 b.nearest = std::min(b.nearest, glm::length(rel) - s.radius);
             }
-            addShadow(s, rel, shade);
+            addShadow(s, rel, camPos.y, shade);
         }
-
-        // Near batches first: what they cover, later ones skip.
-        batchOrder.resize(usedBatches);
-        for (std::size_t i = 0; i < usedBatches; ++i) batchOrder[i] = i;
+        batchOrder.resize(used);
+        for (std::size_t i = 0; i < used; ++i) batchOrder[i] = i;
         std::sort(batchOrder.begin(), batchOrder.end(),
                   [&](std::size_t a, std::size_t b) { return batches[a].nearest < batches[b].nearest; });
         std::sort(transparent.begin(), transparent.end(),
-                  [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+                  [](const SingleItem& a, const SingleItem& b) { return a.distance > b.distance; });
 
         frameInstances.clear();
         for (std::size_t i : batchOrder) {
             batches[i].offset = frameInstances.size();
             frameInstances.insert(frameInstances.end(), batches[i].instances.begin(), batches[i].instances.end());
         }
-        const std::size_t transparentOffset = frameInstances.size();
-        for (auto& t : transparent) frameInstances.push_back(t.instance);
-        // The horizon sits around the camera on the ground, scaled to the far clip.
-        GpuMesh* horizonMesh = env.horizon ? gpuMesh(env.horizon) : nullptr;
-        const std::size_t horizonOffset = frameInstances.size();
-        if (horizonMesh) {
-            const double k = 0.8 * farClip / std::max(1.0, env.horizonRadius);
-            MeshInstance in{};
-            for (int r = 0; r < 3; ++r) {
-                in.row[r][r] = static_cast<float>(k);
-                in.nrm[r][r] = 1.0f;
+        for (auto* list : {&chunked, &transparent})
+            for (auto& t : *list) {
+                t.offset = frameInstances.size();
+                frameInstances.push_back(t.instance);
             }
-            in.row[1][3] = static_cast<float>(-camPos.y);
-            frameInstances.push_back(in);
-        }
+        // The horizon sits around the camera on the ground.
+        horizonOffset = frameInstances.size();
+        const double k = 0.8 * farClip / std::max(1.0, env.horizonRadius);
+        MeshInstance h = identityInstance();
+        for (int r = 0; r < 3; ++r) h.row[r][r] = static_cast<float>(k);
+        h.row[1][3] = static_cast<float>(-camPos.y);
+        frameInstances.push_back(h);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances.size() * sizeof(MeshInstance)),
-                     frameInstances.empty() ? nullptr : frameInstances.data(), GL_STREAM_DRAW);
-
-        const float fogStart = static_cast<float>(env.fogStart);
-        const float fogEnd = static_cast<float>(std::max(env.fogStart + 1.0, env.fogEnd));
-        const glm::vec3 normalFog(fogStart, fogEnd, 1.0f);
-
-        // 1. Opaque meshes.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glUseProgram(mesh.id);
-        glUniformMatrix4fv(mesh.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(mesh, lpos.data(), lcol.data(), ldir.data(), lightCount, normalFog);
-        glUniform1i(mesh.u("uBlend"), 0);
-        for (std::size_t i : batchOrder) {
-            const Batch& b = batches[i];
-            glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
-            drawMeshes(*b.key.mesh, *b.key.material, b.offset, b.instances.size());
-        }
-
-        // 2. Far scenery around the camera, fogged by its own amount.
-        if (horizonMesh) {
-            setLightingUniforms(mesh, lpos.data(), lcol.data(), ldir.data(), 0,
-                                glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
-            glFrontFace(GL_CW);
-            const Material plain;
-            drawMeshes(*horizonMesh, plain, horizonOffset, 1);
-        }
-
-        // 3. The endless ground and road, where nothing covers them.
-        glDisable(GL_CULL_FACE);
-        drawGround(viewProj, camPos, farClip, lpos.data(), lcol.data(), ldir.data(), lightCount, normalFog);
-
-        // 4. The sky, behind everything.
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        drawSky(proj, view);
-        glDepthFunc(GL_LESS);
-
-        // 5. Contact shadows, multiplied into the ground.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
-        drawShadows(viewProj, normalFog);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-
-        // 6. Trails.
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawTrails(viewProj, camPos, normalFog);
-
-        // 7. See-through meshes, far to near; each first lays down its depth
-        // so that only its front-most surface blends (a ghost car shows the
-        // road through it, not its own insides).
-        glEnable(GL_CULL_FACE);
-        glUseProgram(mesh.id);
-        setLightingUniforms(mesh, lpos.data(), lcol.data(), ldir.data(), lightCount, normalFog);
-        glUniform1i(mesh.u("uBlend"), 1);
-        for (std::size_t i = 0; i < transparent.size(); ++i) {
-            const TransparentItem& t = transparent[i];
-            glFrontFace(t.slot->mirrored ? GL_CCW : GL_CW);
-            glDepthMask(GL_TRUE);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glDepthFunc(GL_LESS);
-            drawMeshes(*t.mesh, *t.slot->owner->material, transparentOffset + i, 1);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthMask(GL_FALSE);
-            glDepthFunc(GL_LEQUAL);
-            drawMeshes(*t.mesh, *t.slot->owner->material, transparentOffset + i, 1);
-        }
-        stats.transparent = static_cast<int>(transparent.size());
-        glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);
-
-        // 8. Particles and lamp glows.
-        glDepthMask(GL_FALSE);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawSprites(viewProj, camPos, glm::vec3(right), glm::vec3(up), normalFog);
-
-        evictMeshes();
-        finishState(width, height);
+                     frameInstances.data(), GL_STREAM_DRAW);
     }
 
-    void drawMeshes(const GpuMesh& g, const Material& m, std::size_t offset, std::size_t count) {
+    void drawMeshes(const GpuMesh& g, std::size_t offset, std::size_t count) {
         if (count == 0) return;
-        const bool lit = m.shading != shading::kUnlit;
-        glUniform4f(mesh.u("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(mesh.u("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-        glUniform1i(mesh.u("uLit"), lit ? 1 : 0);
         glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        const std::uintptr_t base = offset * sizeof(MeshInstance);
-        const GLsizei stride = sizeof(MeshInstance);
-        for (GLuint r = 0; r < 3; ++r)
-            glVertexAttribPointer(3 + r, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, row) + r * 4 * sizeof(float)));
-        for (GLuint r = 0; r < 3; ++r)
-            glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, nrm) + r * 3 * sizeof(float)));
+        bindInstance(instanceVbo, offset);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         ++stats.drawCalls;
         stats.instances += static_cast<int>(count);
         stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
     }
 
-    void addShadow(const Slot& s, const Vec3& rel, const std::string& shade) {
+    // The pieces of a chunked mesh that are in view, as runs of the index buffer.
+    void drawChunks(const GpuMesh& g, const Slot& s, std::size_t offset, const Vec3& camPos, const Frustum& fr) {
+        glBindVertexArray(g.vao);
+        bindInstance(instanceVbo, offset);
+        ++stats.instances;
+        GLsizei runFirst = 0, runCount = 0;
+        auto flush = [&] {
+            if (runCount == 0) return;
+            glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<std::size_t>(runCount / 3);
+            runCount = 0;
+        };
+        for (const Chunk& c : g.chunks) {
+            const Vec3 centre = Vec3(s.world * glm::dvec4(glm::dvec3(c.centre), 1.0)) - camPos;
+            if (!fr.visible(centre, c.radius * s.maxScale)) {
+                flush();
+                continue;
+            }
+            if (runCount == 0) runFirst = c.first;
+            runCount += c.count;
+        }
+        flush();
+    }
+
+    void drawWorld(const std::vector<world::Vertex>& verts) {
+        if (verts.empty()) return;
+        glBindVertexArray(worldVao);
+        glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(world::Vertex)), verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        ++stats.drawCalls;
+        stats.triangles += verts.size() / 3;
+    }
+
+    void addShadow(const Slot& s, const Vec3& rel, double camY, const std::string& shade) {
         // Things that stand on or float a little above the ground: cars,
-        // pickups, coins. Not the ground itself, not lamps and effects.
-        if (shade == shading::kUnlit) return;
+        // pickups, coins. Not the ground itself, not what lies flat on it,
+        // not lamps and effects.
+        if (shade == shading::kUnlit || s.height < 0.25) return;
         const double area = s.footprint.x * s.footprint.y * 4.0;
         if (area < 0.35 || s.footprint.x > 8.0 || s.footprint.y > 14.0) return;
         if (s.bottom > 3.0 || s.bottom < -0.5) return;
         const double strength = 0.55 * (1.0 - std::clamp(s.bottom / 3.0, 0.0, 1.0));
-        const Object& o = s.owner->object();
-        const Vec3 f = o.forward();
+        const Vec3 f = s.owner->object().forward();
         const double yaw = std::atan2(f.x, f.z);
         ShadowInstance si{};
         si.centre[0] = static_cast<float>(rel.x);
-        si.centre[1] = static_cast<float>(0.015 - lastCamPos.y);
+        si.centre[1] = static_cast<float>(0.015 - camY);
         si.centre[2] = static_cast<float>(rel.z);
         si.centre[3] = static_cast<float>(strength);
         si.shape[0] = static_cast<float>(s.footprint.x);
@@ -754,7 +1029,7 @@ struct Renderer::Impl : SceneObserver {
         if (shadows.empty()) return;
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(shadow, nullptr, nullptr, nullptr, 0, fog);
+        setLightingUniforms(shadow, nullptr, fog);
         glBindVertexArray(shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
@@ -763,93 +1038,16 @@ struct Renderer::Impl : SceneObserver {
         ++stats.drawCalls;
     }
 
-    void drawGround(const glm::mat4& viewProj, const Vec3& camPos, double farClip, const glm::vec4* lp,
-                    const glm::vec4* lc, const glm::vec4* ld, int lightCount, glm::vec3 fog) {
-        const RenderEnvironment::Road& road = env.road;
-        // Pattern repeat: a whole number of dashes and grain cells, near 600 m,
-        // so the wrapped camera z keeps every float small and the pattern whole.
-        const double dash = road.dashPeriod > 0.1 ? road.dashPeriod : 10.0;
-        const double repeat = dash * std::max(1.0, std::round(600.0 / dash));
-        const double groundCell = repeat / std::max(1.0, std::round(repeat / std::max(0.5, env.groundGrainSize)));
-        const double roadCell = repeat / std::round(repeat / 1.5);
-        double wrappedZ = std::fmod(camPos.z, repeat);
-        if (wrappedZ < 0.0) wrappedZ += repeat;
-
-        glUseProgram(ground.id);
-        glUniformMatrix4fv(ground.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(ground, lp, lc, ld, lightCount, fog);
-        const float r = static_cast<float>(std::min(farClip, 4000.0));
-        glUniform4f(ground.u("uRect"), -r, -r, r, r);
-        glUniform1f(ground.u("uY"), static_cast<float>(-camPos.y));
-        glUniform2f(ground.u("uOrigin"), static_cast<float>(camPos.x), static_cast<float>(wrappedZ));
-        glUniform3f(ground.u("uGround"), env.ground.r, env.ground.g, env.ground.b);
-        glUniform2f(ground.u("uGroundGrain"), static_cast<float>(env.groundGrain), static_cast<float>(groundCell));
-        glUniform1i(ground.u("uRoad"), road.enabled ? 1 : 0);
-        glUniform4f(ground.u("uRoadSpan"), static_cast<float>(road.left), static_cast<float>(road.right),
-                    static_cast<float>(road.shoulderWidth), static_cast<float>(road.grain));
-        glUniform1f(ground.u("uRoadCell"), static_cast<float>(roadCell));
-        glUniform3f(ground.u("uRoadColor"), road.surface.r, road.surface.g, road.surface.b);
-        glUniform3f(ground.u("uShoulderColor"), road.shoulder.r, road.shoulder.g, road.shoulder.b);
-        glUniform3f(ground.u("uLineColor"), road.line.r, road.line.g, road.line.b);
-        glUniform3f(ground.u("uLineParams"), static_cast<float>(road.lineWidth), static_cast<float>(dash),
-                    static_cast<float>(road.dashLength));
-        std::array<float, 8> dashed{};
-        std::array<float, 4> solid{};
-        const int nd = static_cast<int>(std::min<std::size_t>(8, road.dashedLines.size()));
-        const int ns = static_cast<int>(std::min<std::size_t>(4, road.solidLines.size()));
-        for (int i = 0; i < nd; ++i) dashed[i] = static_cast<float>(road.dashedLines[i]);
-        for (int i = 0; i < ns; ++i) solid[i] = static_cast<float>(road.solidLines[i]);
-        glUniform1fv(ground.u("uDashed"), 8, dashed.data());
-        glUniform1i(ground.u("uDashedCount"), nd);
-        glUniform1fv(ground.u("uSolid"), 4, solid.data());
-        glUniform1i(ground.u("uSolidCount"), ns);
-        std::array<glm::vec4, 4> bands{};
-        std::array<glm::vec3, 4> bandColors{};
-        const int nb = static_cast<int>(std::min<std::size_t>(4, env.bands.size()));
-        for (int i = 0; i < nb; ++i) {
-            const auto& b = env.bands[static_cast<std::size_t>(i)];
-            bands[i] = glm::vec4(static_cast<float>(b.from), static_cast<float>(b.to), 0.0f, 0.0f);
-            bandColors[i] = rgb(b.color);
-        }
-        glUniform4fv(ground.u("uBands"), 4, &bands[0].x);
-        glUniform3fv(ground.u("uBandColor"), 4, &bandColors[0].x);
-        glUniform1i(ground.u("uBandCount"), nb);
-        const double grid = env.gridSpacing > 0.0 ? repeat / std::max(1.0, std::round(repeat / env.gridSpacing)) : 0.0;
-        glUniform4f(ground.u("uGrid"), static_cast<float>(grid), env.gridColor.r, env.gridColor.g,
-                    env.gridColor.b);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++stats.drawCalls;
-    }
-
-    void drawSky(const glm::mat4& proj, const glm::mat4& view) {
-        glUseProgram(sky.id);
-        const glm::mat4 inv = glm::inverse(proj * view);
-        glUniformMatrix4fv(sky.u("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-        glUniform3f(sky.u("uTop"), env.skyTop.r, env.skyTop.g, env.skyTop.b);
-        glUniform3f(sky.u("uHorizon"), env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
-        const Vec3 discDir = glm::length(env.sunDiscDirection) > 1e-9 ? env.sunDiscDirection : env.sunDirection;
-        const glm::vec3 sun = glm::normalize(glm::vec3(discDir));
-        glUniform3fv(sky.u("uSunDirSky"), 1, &sun.x);
-        glUniform3f(sky.u("uSunDisc"), env.sunDisc.r, env.sunDisc.g, env.sunDisc.b);
-        glUniform1f(sky.u("uSunCos"),
-                    env.sunDiscSize > 0.0 ? static_cast<float>(std::cos(env.sunDiscSize * kDegToRad)) : 2.0f);
-        glUniform1f(sky.u("uStars"), static_cast<float>(env.stars));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-    }
-
     void drawTrails(const glm::mat4& viewProj, const Vec3& camPos, glm::vec3 fog) {
         trailVerts.clear();
         const double now = scene.services().time.time();
+        std::vector<std::pair<Vec3, double>> line;
         for (const TrailRenderer* t : trails) {
             if (!t->isActiveAndEnabled()) continue;
             const auto& pts = t->points();
             if (pts.empty()) continue;
             // The points, then where the object is now, so the ribbon reaches it.
-            std::vector<std::pair<Vec3, double>> line;
-            line.reserve(pts.size() + 1);
+            line.clear();
             for (const auto& p : pts) line.emplace_back(p.position, p.born);
             if (t->emitting) line.emplace_back(t->object().position(), now);
             if (line.size() < 2) continue;
@@ -858,9 +1056,9 @@ struct Renderer::Impl : SceneObserver {
             auto sideAt = [&](std::size_t i) {
                 const Vec3 a = line[i == 0 ? 0 : i - 1].first;
                 const Vec3 b = line[std::min(line.size() - 1, i + 1)].first;
-                glm::vec3 tangent(b - a);
+                const glm::vec3 tangent(b - a);
                 const glm::vec3 toCam(camPos - line[i].first);
-                glm::vec3 side = glm::cross(tangent, toCam);
+                const glm::vec3 side = glm::cross(tangent, toCam);
                 const float len = glm::length(side);
                 return len > 1e-6f ? side / len * halfW : glm::vec3(halfW, 0.0f, 0.0f);
             };
@@ -873,11 +1071,12 @@ struct Renderer::Impl : SceneObserver {
                 const float a1 = t->color.a * static_cast<float>(std::clamp(1.0 - (now - line[i + 1].second) / life, 0.0, 1.0));
                 const glm::vec3 r0(p0 - camPos), r1(p1 - camPos);
                 const glm::vec3 s0 = sideAt(i), s1 = sideAt(i + 1);
+                const Color& c = t->color;
                 const TrailVertex v[4] = {
-                    {{r0.x - s0.x, r0.y - s0.y, r0.z - s0.z}, {t->color.r, t->color.g, t->color.b, a0}},
-                    {{r0.x + s0.x, r0.y + s0.y, r0.z + s0.z}, {t->color.r, t->color.g, t->color.b, a0}},
-                    {{r1.x - s1.x, r1.y - s1.y, r1.z - s1.z}, {t->color.r, t->color.g, t->color.b, a1}},
-                    {{r1.x + s1.x, r1.y + s1.y, r1.z + s1.z}, {t->color.r, t->color.g, t->color.b, a1}},
+                    {{r0.x - s0.x, r0.y - s0.y, r0.z - s0.z}, {c.r, c.g, c.b, a0}},
+                    {{r0.x + s0.x, r0.y + s0.y, r0.z + s0.z}, {c.r, c.g, c.b, a0}},
+                    {{r1.x - s1.x, r1.y - s1.y, r1.z - s1.z}, {c.r, c.g, c.b, a1}},
+                    {{r1.x + s1.x, r1.y + s1.y, r1.z + s1.z}, {c.r, c.g, c.b, a1}},
                 };
                 for (int k : {0, 1, 2, 2, 1, 3}) trailVerts.push_back(v[k]);
                 ++stats.trailSegments;
@@ -886,20 +1085,46 @@ struct Renderer::Impl : SceneObserver {
         if (trailVerts.empty()) return;
         glUseProgram(trail.id);
         glUniformMatrix4fv(trail.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(trail, nullptr, nullptr, nullptr, 0, fog);
+        setLightingUniforms(trail, nullptr, fog);
         glBindVertexArray(trailVao);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVerts.size() * sizeof(TrailVertex)), trailVerts.data(),
                      GL_STREAM_DRAW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVerts.size()));
-        glDisable(GL_POLYGON_OFFSET_FILL);
         ++stats.drawCalls;
     }
 
-    void drawSprites(const glm::mat4& viewProj, const Vec3& camPos, glm::vec3 right, glm::vec3 up, glm::vec3 fog) {
+    void drawSprites(const glm::mat4& viewProj, const Vec3& camPos, glm::vec3 right, glm::vec3 up, glm::vec3 fwd,
+                     glm::vec3 fog, double skyRadius, float radiansPerPixel) {
         sprites.clear();
+        // The sky's own lights first: they are farthest.
+        const float sr = static_cast<float>(skyRadius * 0.97);
+        const Vec3 discDir = glm::length(env.sunDiscDirection) > 1e-9 ? env.sunDiscDirection : env.sunDirection;
+        const glm::vec3 sd = glm::normalize(glm::vec3(discDir));
+        const bool sunInView = glm::dot(sd, fwd) > -0.2f;
+        auto skySprite = [&](glm::vec3 dir, float diameter, Color c, bool hard) {
+            const glm::vec3 p = dir * sr;
+            sprites.push_back({{p.x, p.y, p.z, hard ? -diameter : diameter}, {c.r, c.g, c.b, 0.0f}});
+        };
+        if (env.stars > 0.0) {
+            const float size = sr * radiansPerPixel * 2.2f;
+            const float k = static_cast<float>(env.stars);
+            int i = 0;
+            for (const glm::vec3& d : world::starDirections()) {
+                const float b = k * (0.45f + 0.55f * static_cast<float>((i++ * 37) % 11) / 10.0f);
+                skySprite(d, size, Color{b, b, b * 1.05f, 1.0f}, false);
+            }
+        }
+        if (env.sunDiscSize > 0.0 && sunInView) {
+            const float d = 2.0f * sr * static_cast<float>(std::tan(env.sunDiscSize * kDegToRad));
+            const Color& c = env.sunDisc;
+            skySprite(sd, d * 4.0f, Color{c.r * 0.22f, c.g * 0.22f, c.b * 0.22f, 1.0f}, false);
+            skySprite(sd, d, c, true);
+        }
+
+        // The sky lies beyond the fog; what is in it is not fogged.
+        const std::size_t skyCount = sprites.size();
+
         std::vector<std::pair<float, SpriteInstance>> sorted;
         particles.forEachParticle([&](const Particle& p) {
             const glm::vec3 rel(p.position - camPos);
@@ -911,38 +1136,44 @@ struct Renderer::Impl : SceneObserver {
         stats.particles = sorted.size();
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (auto& s : sorted) sprites.push_back(s.second);
-        {
-            for (const Light* l : lights) {
-                if (!l->isActiveAndEnabled() || l->intensity <= 0.0 || l->type == Light::Type::Directional) continue;
-                const Vec3 wp = l->object().position();
-                const glm::vec3 rel(wp - camPos);
-                const float dist = glm::length(rel);
-                if (dist > env.fogEnd) continue;
-                // A beam seen from behind shows less of its lamp.
-                float facing = 1.0f;
-                if (l->type == Light::Type::Spot) {
-                    const glm::vec3 dir = glm::normalize(glm::vec3(l->object().forward()));
-                    const float d = dist > 1e-3f ? glm::dot(dir, -rel / dist) : 1.0f;
-                    facing = 0.3f + 0.7f * std::clamp((d + 0.2f) / 1.2f, 0.0f, 1.0f);
-                }
-                const float k = std::clamp(static_cast<float>(l->intensity), 0.2f, 3.0f);
-                const float size = (0.5f + 0.5f * k) * (0.6f + 0.4f * facing) * 1.2f;
-                const float glow = 0.8f * facing;
-                sprites.push_back({{rel.x, rel.y, rel.z, size}, {l->color.r * glow, l->color.g * glow, l->color.b * glow, 0.0f}});
+
+        for (const Light* l : lights) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0.0 || l->type == Light::Type::Directional) continue;
+            const glm::vec3 rel(l->object().position() - camPos);
+            const float dist = glm::length(rel);
+            if (dist > env.fogEnd) continue;
+            // A beam seen from behind shows less of its lamp.
+            float facing = 1.0f;
+            if (l->type == Light::Type::Spot) {
+                const glm::vec3 dir = glm::normalize(glm::vec3(l->object().forward()));
+                const float d = dist > 1e-3f ? glm::dot(dir, -rel / dist) : 1.0f;
+                facing = 0.3f + 0.7f * std::clamp((d + 0.2f) / 1.2f, 0.0f, 1.0f);
             }
+            const float k = std::clamp(static_cast<float>(l->intensity), 0.2f, 3.0f);
+            const float size = (0.5f + 0.5f * k) * (0.6f + 0.4f * facing) * 1.2f;
+            const float glow = 0.8f * facing;
+            sprites.push_back({{rel.x, rel.y, rel.z, size}, {l->color.r * glow, l->color.g * glow, l->color.b * glow, 0.0f}});
         }
         if (sprites.empty()) return;
         glUseProgram(sprite.id);
         glUniformMatrix4fv(sprite.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         glUniform3fv(sprite.u("uCamRight"), 1, &right.x);
         glUniform3fv(sprite.u("uCamUp"), 1, &up.x);
-        setLightingUniforms(sprite, nullptr, nullptr, nullptr, 0, fog);
         glBindVertexArray(spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteInstance)), sprites.data(),
                      GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
-        ++stats.drawCalls;
+        auto draw = [&](std::size_t first, std::size_t count, glm::vec3 f) {
+            if (count == 0) return;
+            setLightingUniforms(sprite, nullptr, f);
+            for (GLuint i = 0; i < 2; ++i)
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
+                                      reinterpret_cast<const void*>(first * sizeof(SpriteInstance) + i * 16));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+        };
+        draw(0, skyCount, glm::vec3(0.0f, 1.0f, 0.0f));
+        draw(skyCount, sprites.size() - skyCount, fog);
     }
 
     void finishState(int width, int height) {
@@ -950,6 +1181,7 @@ struct Renderer::Impl : SceneObserver {
         glUseProgram(0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_BLEND);
@@ -991,7 +1223,6 @@ bool Renderer::worldToPixel(const Vec3& world, Vec2& pixel) const {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
-std::size_t Renderer::particleCount() const { return impl_->particles.particleCount(); }
 
 // ----- OffscreenTarget -----
 

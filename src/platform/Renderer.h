@@ -17,7 +17,8 @@
 //   lenses, lit windows and neon stay bright at night.
 // - The material colour multiplies the vertex colours; its emission is added.
 // - Lights (enabled, on shown objects): the eight nearest point and spot
-//   lights light the scene, and each point or spot light shows a glow.
+//   lights light the scene (per vertex), and each point or spot light shows
+//   a glow.
 // - Trails: a ribbon through TrailRenderer::points() and the object's
 //   present position, fading out with the age of each point.
 // - Particles: see Particles.h.
@@ -54,11 +55,8 @@ struct RenderEnvironment {
     Vec3 sunDiscDirection{0.0};
     double stars = 0.0;                             // 0..1
 
-    // A ground plane at y = 0 that follows the camera and never ends, with a
-    // little grain so that speed shows.
+    // A ground plane at y = 0 that follows the camera and never ends.
     Color ground{0.36f, 0.52f, 0.30f, 1.0f};
-    double groundGrain = 0.06;      // brightness variation
-    double groundGrainSize = 3.0;   // m
     // Stripes of other ground along z, each from x `from` to x `to` (sea,
     // fields); at most four.
     struct Band {
@@ -66,7 +64,8 @@ struct RenderEnvironment {
         Color color;
     };
     std::vector<Band> bands;
-    // Glowing grid lines on the ground beside the road; 0: none.
+    // Glowing grid lines on the ground beside the road, every `gridSpacing` m
+    // from x = 0 and z = 0; 0: none.
     double gridSpacing = 0.0;
     Color gridColor{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -75,7 +74,6 @@ struct RenderEnvironment {
         bool enabled = false;
         double left = -17.1, right = 16.2;  // x of its edges
         Color surface{0.23f, 0.23f, 0.25f, 1.0f};
-        double grain = 0.05;
         Color shoulder{0.5f, 0.5f, 0.5f, 1.0f};
         double shoulderWidth = 0.0;  // m outside each edge
         Color line{0.92f, 0.92f, 0.88f, 1.0f};  // above 1 glows
@@ -130,7 +128,6 @@ public:
     // the top left; false when it is behind the camera.
     bool worldToPixel(const Vec3& world, Vec2& pixel) const;
     const RenderStats& stats() const;
-    std::size_t particleCount() const;
 
 private:
     struct Impl;

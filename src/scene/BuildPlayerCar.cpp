@@ -43,8 +43,8 @@ namespace {
 // origin on the ground, so they sit this far below the car's origin.
 constexpr double kRideHeight = 0.2;
 // A mid-size hatchback's weight with a driver: heavy enough that the edge
-// turn-back and traffic contacts do not toss it about, light enough for the
-// engine below to pull it to the cap in about six seconds.
+// turn-back and the edge barriers do not toss it about, light enough for the
+// engine below to pull it to the cap in about seven seconds.
 constexpr double kMass = 1000.0;
 // Low and a little forward of the middle (engine in front): a car that is
 // hard to roll over when the player flicks between the buttons at speed.
@@ -77,12 +77,13 @@ struct WheelTuning {
     double antiRoll;      // anti-roll bar stiffness per axle
 };
 // Car 1: 0.36 m wheels (a 15-inch rim with its tyre) on 0.2 m of travel.
-// Springs of 35 kN/m per corner put the body's bounce near 1.5 Hz, a
-// comfortable road car; the damper at about 0.4 of critical settles a bump in
-// one swing. Forward grip 1.6 lets the rear tyres carry the first gear's
-// pull without spinning; sideways grip 1.3 turns the car across the road in
-// about 1.5 s at top speed. The anti-roll bars' 5000 keeps the body within a
-// few degrees of level in a full-lock turn.
+// Springs of 35 kN/m per corner put the body's bounce near 2 Hz, a firm road
+// car; the damper at about three quarters of critical lets a bump die in one
+// swing. Forward grip 2.4 is arcade grip: first gear pulls at about 7 m/s^2
+// and the rear tyres still have half their grip to spare, so they never spin
+// up. Sideways grip 1.3 takes the car from the middle of the road to an edge
+// in about 2 s of held steering at top speed. The anti-roll bars' 5000 keeps
+// the body within a few degrees of level in a full-lock turn.
 constexpr WheelTuning kWheels[CarManager::kCars] = {
     {0.36, 0.28, 0.20, 35000, 4500, 2.40, 1.30, 5000},  // 1
     {0.36, 0.28, 0.20, 36000, 4600, 2.42, 1.32, 5200},  // 2
@@ -107,20 +108,22 @@ constexpr double kForwardAsymptote = 0.8;
 // Final drive of a small petrol car.
 constexpr double kFinalDrive = 3.9;
 // Gear ratios by gear number. With 0.36 m wheels and the 7000 rpm red line
-// the gears top out near 42, 66, 92, 124 and 160 km/h: the car runs up
+// the gears top out at 41, 66, 91, 124 and 160 km/h: the car runs up
 // through first, second and third and cruises in fourth at the 100 km/h cap
-// with revs to spare, so the cap's saw-tooth never meets a gear change. The
+// with revs to spare (about 5300 rpm), so the cap's saw-tooth never meets a
+// gear change, and it reaches the cap about 7.2 s after the start. The
 // key at 6 only sets the curve's length: the gearbox uses up to
 // (number of keys - 3) = 5 forward gears. Reverse is a little shorter
 // than first.
 const eng::AnimationCurve::Point kGearRatios[] = {
     {-1, -6.2}, {0, 0.0}, {1, 5.8}, {2, 3.69}, {3, 2.65}, {4, 1.96}, {5, 1.52}, {6, 1.2},
 };
-// Torque (N*m) by rpm. The low end is soft so that first gear, multiplied
-// 22.6 times, pulls at the rear tyres' grip instead of spinning them; the
-// torque builds through the middle, where second to fourth gear work after
-// their change-ups (4300 to 6700 rpm), and falls away past 6500 towards the
-// red line.
+// Torque (N*m) by rpm: a flat-topped small petrol engine, its best around
+// 5000 rpm where second to fourth gear work after their change-ups (4300 to
+// 6700 rpm), falling off towards the red line. 120 N*m through fourth gear
+// leaves about 2.5 m/s^2 at the cap, so the saw-tooth from 97.2 back to 100
+// takes about a third of a second; through first gear (22.6 times) it is
+// the 7 m/s^2 the rear tyres carry.
 const eng::AnimationCurve::Point kTorque[] = {
     {0, 100}, {700, 105}, {2000, 112}, {3500, 120}, {5000, 125}, {6000, 122}, {7000, 110}, {8000, 80},
 };

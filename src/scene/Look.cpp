@@ -25,6 +25,12 @@ eng::MaterialPtr material(const std::string& name) {
             m->color.a = 0.38f;
         } else if (name == "Lamp" || name == "Effect") {
             m->shading = eng::shading::kUnlit;
+        } else if (name == "Coin") {
+            // A little light of their own: coins read on the night maps and
+            // through the fog.
+            m->emission = {0.2f, 0.14f, 0.0f, 1.0f};
+        } else if (name == "Pickup") {
+            m->emission = {0.12f, 0.12f, 0.12f, 1.0f};
         }
     }
     return m;

@@ -80,8 +80,9 @@ eng::MeshPtr box(const glm::dvec3& size, eng::Color color);
 // Materials are shared by name: changing one changes every object using it.
 // Known names: "PlayerCar" (all player car bodies and wheels; its alpha is
 // the ghost look's see-through amount and plays no part in the normal look),
-// "Traffic", "Scenery", "Coin", "Pickup", "Wave", "Decor", "Wreck" (lit),
-// "Lamp" and "Effect" (unlit). Any other name gives a plain lit material.
+// "Traffic", "Scenery", "Coin", "Pickup", "Wave", "Decor", "Wreck" (lit;
+// coins and pickups with a little light of their own), "Lamp" and "Effect"
+// (unlit). Any other name gives a plain lit material.
 eng::MaterialPtr material(const std::string& name);
 
 // Sky, fog and light of a map.

@@ -108,11 +108,11 @@ const std::vector<Design>& designs() {
          {{2.3f, 0.72f}, {2.2f, 0.95f}, {1.7f, 1.05f}, {-2.3f, 1.08f}},
          -2.2f, 1.65f, 0.95f, -2.15f, 1.95f, 0.06f,
          rgb(0x8e44c9), rgb(0xf4f4f4), kGlass, kTrim, rgb(0xf4f4f4), rgb(0xb0b4ba), kTyre, 4, kWindowBand},
-        // 10: a graphite wedge from the future, with cyan light strips.
+        // 10: a brushed-steel wedge from the future, with cyan light strips.
         {"Volt", 4.7f, 2.05f, 0.3f, 0.37f, 0.3f, 1.55f, -1.5f,
          {{2.35f, 0.78f}, {2.3f, 0.92f}, {-2.35f, 0.98f}},
          -1.6f, 2.2f, 0.0f, -0.05f, 1.55f, 0.1f,
-         rgb(0x3a3f4b), rgb(0x22e4ff), rgb(0x0f1720), rgb(0x16181d), rgb(0x0d0d0f), rgb(0x22e4ff), kTyre, 3,
+         rgb(0xaab4bf), rgb(0x22e4ff), rgb(0x0f1720), rgb(0x16181d), rgb(0x0d0d0f), rgb(0x22e4ff), kTyre, 3,
          kGlowLines},
     };
     return d;
@@ -408,35 +408,40 @@ eng::MeshPtr carWheel(int car, double radius, double width) {
     MeshBuilder mb;
     const Color side = shade(d.tyre, 1.15f);
     // Tyre: sidewalls, rounded shoulders, tread.
-    mb.revolve({{-hw, 0.0f}, {-hw, r * 0.88f}, {-hw * 0.75f, r}, {hw * 0.75f, r}, {hw, r * 0.88f}, {hw, 0.0f}}, 0, 16,
+    mb.revolve({{-hw, 0.0f}, {-hw, r * 0.88f}, {-hw * 0.75f, r}, {hw * 0.75f, r}, {hw, r * 0.88f}, {hw, 0.0f}}, 0, 12,
                {side, d.tyre, shade(d.tyre, 0.8f), d.tyre, side});
     // Rim faces on both sides, a little proud of the tyre.
     const float rimR = r * 0.62f;
     const bool glowRim = (d.extras & kGlowLines) != 0;
     const Color rim = glowRim ? rgb(0x111318) : d.rim;
-    mb.cylinder({0.0f, 0.0f, 0.0f}, 0, rimR, hw * 2.0f + 0.02f, 14, rim, rim);
-    if (glowRim) mb.torus({0.0f, 0.0f, 0.0f}, 0, rimR * 0.92f, 0.02f, 14, 3, glow(d.second, 1.8f));
+    mb.cylinder({0.0f, 0.0f, 0.0f}, 0, rimR, hw * 2.0f + 0.02f, 10, rim, rim);
+    if (glowRim) mb.torus({0.0f, 0.0f, 0.0f}, 0, rimR * 0.92f, 0.02f, 10, 3, glow(d.second, 1.8f));
     for (float sx : {-1.0f, 1.0f}) {
         const float x = sx * (hw + 0.015f);
-        if (d.spokes > 0) {
-            for (int i = 0; i < d.spokes; ++i) {
-                mb.push();
-                mb.translate({x, 0.0f, 0.0f});
-                mb.rotateX(360.0f * static_cast<float>(i) / d.spokes);
-                mb.box({0.0f, rimR * 0.5f, 0.0f}, {0.02f, rimR * 0.9f, rimR * (d.spokes > 6 ? 0.12f : 0.2f)}, d.hub);
-                mb.pop();
-            }
-        } else {
-            // Steel wheels: a ring of holes reads as dark dots.
-            for (int i = 0; i < 6; ++i) {
-                mb.push();
-                mb.translate({x, 0.0f, 0.0f});
-                mb.rotateX(60.0f * static_cast<float>(i));
-                mb.box({0.0f, rimR * 0.62f, 0.0f}, {0.02f, rimR * 0.2f, rimR * 0.2f}, shade(rim, 0.4f));
-                mb.pop();
+        const vec3 out(sx, 0.0f, 0.0f);
+        // Spokes (or, on steel wheels, a ring of holes): flat on the face, so
+        // the wheel is seen to turn.
+        const int n = d.spokes > 0 ? d.spokes : 6;
+        for (int i = 0; i < n; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / n;
+            const vec3 dir(0.0f, std::sin(a), std::cos(a)), across(0.0f, std::cos(a), -std::sin(a));
+            if (d.spokes > 0) {
+                const float w = rimR * (d.spokes > 6 ? 0.07f : 0.11f);
+                const vec3 p0 = vec3(x, 0, 0) + dir * (rimR * 0.2f), p1 = vec3(x, 0, 0) + dir * (rimR * 0.95f);
+                mb.quadToward(p0 - across * w, p1 - across * w, p1 + across * w, p0 + across * w, out, d.hub);
+            } else {
+                const vec3 hole = vec3(x, 0, 0) + dir * (rimR * 0.62f);
+                const float k = rimR * 0.1f;
+                mb.quadToward(hole - across * k - dir * k, hole + across * k - dir * k, hole + across * k + dir * k,
+                              hole - across * k + dir * k, out, shade(rim, 0.4f));
             }
         }
-        mb.cylinder({x, 0.0f, 0.0f}, 0, rimR * 0.28f, 0.03f, 8, d.hub, d.hub);
+        for (int i = 0; i < 6; ++i) {
+            const float a0 = 1.0471976f * static_cast<float>(i), a1 = 1.0471976f * static_cast<float>(i + 1);
+            const float k = rimR * 0.28f;
+            mb.triToward({x + sx * 0.005f, 0, 0}, {x + sx * 0.005f, std::sin(a0) * k, std::cos(a0) * k},
+                         {x + sx * 0.005f, std::sin(a1) * k, std::cos(a1) * k}, out, d.hub);
+        }
     }
     m = mb.build("wheel" + std::to_string(c));
     return m;

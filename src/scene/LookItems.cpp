@@ -57,18 +57,9 @@ void x5Glyphs(MeshBuilder& mb, float height, float depth, const Color& col) {
 // A coin standing up, face towards z, with a raised rim.
 void coinShape(MeshBuilder& mb, float r, float t, int sides, const Color& face, const Color& rim, const Color& edge) {
     const float h = t * 0.5f;
-    mb.revolve({{-h * 0.6f, 0.0f},
-                {-h * 0.6f, r * 0.74f},
-                {-h, r * 0.8f},
-                {-h, r * 0.93f},
-                {-h * 0.8f, r},
-                {h * 0.8f, r},
-                {h, r * 0.93f},
-                {h, r * 0.8f},
-                {h * 0.6f, r * 0.74f},
+    mb.revolve({{-h * 0.6f, 0.0f}, {-h * 0.6f, r * 0.74f}, {-h, r * 0.8f}, {-h, r}, {h, r}, {h, r * 0.8f}, {h * 0.6f, r * 0.74f},
                 {h * 0.6f, 0.0f}},
-               2, sides, {face, shade(rim, 0.85f), rim, shade(rim, 0.9f), edge, shade(rim, 0.9f), rim, shade(rim, 0.85f), face},
-               90.0f);
+               2, sides, {face, shade(rim, 0.85f), rim, edge, rim, shade(rim, 0.85f), face}, 90.0f);
 }
 
 eng::MeshPtr buildCoin(int kind, bool x5) {
@@ -79,12 +70,16 @@ eng::MeshPtr buildCoin(int kind, bool x5) {
         const Color gold = x5 ? glow(rgb(0xffb020), 1.5f) : rgb(0xf2b705);
         const Color ruby = x5 ? glow(rgb(0xff2a6d), 1.8f) : glow(rgb(0xe0113d), 1.15f);
         coinShape(mb, 0.72f, 0.18f, 8, shade(gold, 0.9f), gold, shade(gold, 0.7f));
-        for (float s : {-1.0f, 1.0f})
-            mb.revolve({{0.0f, 0.0f}, {0.0f, 0.34f}, {s * 0.1f, 0.2f}, {s * 0.14f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby},
-                       30.0f);
+        // The gem stands out of both faces; each profile runs from the
+        // coin's middle outwards along the axis. In the x5 look the
+        // multiplier takes its place.
+        if (!x5) {
+            mb.revolve({{0.0f, 0.0f}, {0.0f, 0.34f}, {0.1f, 0.2f}, {0.14f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby}, 30.0f);
+            mb.revolve({{-0.14f, 0.0f}, {-0.1f, 0.2f}, {0.0f, 0.34f}, {0.0f, 0.0f}}, 2, 6, {ruby, shade(ruby, 0.8f), ruby}, 30.0f);
+        }
     } else {
         const Color gold = x5 ? glow(rgb(0xffc53d), 1.45f) : rgb(0xffcc1a);
-        coinShape(mb, 0.55f, 0.14f, 14, shade(gold, 0.88f), gold, shade(gold, 0.7f));
+        coinShape(mb, 0.55f, 0.14f, 10, shade(gold, 0.88f), gold, shade(gold, 0.7f));
         // A raised diamond on each face.
         for (float s : {-1.0f, 1.0f}) {
             mb.push();
@@ -97,10 +92,10 @@ eng::MeshPtr buildCoin(int kind, bool x5) {
         // A hot ring around the coin and the multiplier on it: a coin that
         // pays five times shows it.
         const float r = kind == 2 ? 0.92f : 0.75f;
-        mb.torus({0.0f, 0.0f, 0.0f}, 2, r, 0.06f, 18, 4, glow(rgb(0xff3d7f), 1.9f));
+        mb.torus({0.0f, 0.0f, 0.0f}, 2, r, 0.06f, 12, 3, glow(rgb(0xff3d7f), 1.9f));
         for (float s : {-1.0f, 1.0f}) {
             mb.push();
-            mb.translate({0.0f, 0.0f, s * (kind == 2 ? 0.13f : 0.1f)});
+            mb.translate({0.0f, 0.0f, s * (kind == 2 ? 0.12f : 0.1f)});
             x5Glyphs(mb, kind == 2 ? 0.55f : 0.42f, 0.03f, glow(rgb(0xff2d6f), 1.6f));
             mb.pop();
         }
@@ -210,10 +205,10 @@ eng::MeshPtr portalPickup() {
     // A glowing violet ring around a swirl, standing across the road.
     MeshBuilder mb;
     const float cy = 2.55f, r = 2.2f;
-    mb.torus({0.0f, cy, 0.0f}, 2, r, 0.28f, 28, 6, glow(rgb(0xa64dff), 1.6f));
-    mb.torus({0.0f, cy, 0.0f}, 2, r - 0.4f, 0.07f, 28, 3, glow(rgb(0x4deeea), 1.6f));
-    // The swirl: alternating arms of a spiral, both faces.
-    const int arms = 6, steps = 10;
+    mb.torus({0.0f, cy, 0.0f}, 2, r, 0.28f, 20, 5, glow(rgb(0xa64dff), 1.6f));
+    mb.torus({0.0f, cy, 0.0f}, 2, r - 0.4f, 0.07f, 20, 3, glow(rgb(0x4deeea), 1.6f));
+    // The swirl: alternating arms of a spiral, facing the car coming up.
+    const int arms = 6, steps = 6;
     for (int a = 0; a < arms; ++a)
         for (int i = 0; i < steps; ++i) {
             const float t0 = static_cast<float>(i) / steps, t1 = static_cast<float>(i + 1) / steps;
@@ -225,8 +220,9 @@ eng::MeshPtr portalPickup() {
             };
             const float w = 3.1415926f / arms;
             const Color c = (a & 1) ? glow(rgb(0x7b2cbf), 1.2f) : glow(rgb(0x3c096c), 1.1f);
-            mb.quad2(pt(t0, 0.0f), pt(t1, 0.0f), pt(t1, w), pt(t0, w), c);
-            mb.quad2(pt(t0, w), pt(t1, w), pt(t1, 2.0f * w), pt(t0, 2.0f * w), (a & 1) ? rgb(0x240046) : rgb(0x10002b));
+            mb.quadToward(pt(t0, 0.0f), pt(t1, 0.0f), pt(t1, w), pt(t0, w), vec3(0, 0, -1), c);
+            mb.quadToward(pt(t0, w), pt(t1, w), pt(t1, 2.0f * w), pt(t0, 2.0f * w), vec3(0, 0, -1),
+                          (a & 1) ? rgb(0x240046) : rgb(0x10002b));
         }
     for (float sx : {-1.0f, 1.0f}) mb.box({sx * (r + 0.1f), 0.2f, 0.0f}, {0.5f, 0.4f, 0.6f}, rgb(0x2b1b3f));
     return m = mb.build("portalPickup");
@@ -252,10 +248,10 @@ eng::MeshPtr wave() {
                                     {0.8f, 7.75f}, {1.0f, 7.4f}, {2.5f, 7.5f}, {3.5f, 7.0f}, {3.2f, 6.85f}, {2.2f, 6.2f}};
     mb.extrudeX(foam, x0 - 0.1f, x1 + 0.1f, glow(rgb(0xf4fbff), 1.1f), rgb(0xe8f6ff));
     Scatter sc(9);
-    for (int i = 0; i < 26; ++i) {
-        const float x = sc.range(x0, x1);
-        mb.sphere({x, sc.range(7.2f, 8.0f), sc.range(0.5f, 3.2f)}, vec3(sc.range(0.5f, 1.1f)), 6, 3, rgb(0xf7fcff));
-        mb.sphere({x, sc.range(0.0f, 0.5f), sc.range(3.2f, 4.2f)}, vec3(sc.range(0.4f, 0.9f)), 6, 3, rgb(0xeaf7ff));
+    for (int i = 0; i < 14; ++i) {
+        const float x = x0 + (x1 - x0) * (static_cast<float>(i) + sc.range(0.2f, 0.8f)) / 14.0f;
+        mb.sphere({x, sc.range(7.2f, 8.0f), sc.range(0.5f, 3.2f)}, vec3(sc.range(0.7f, 1.3f)), 5, 2, rgb(0xf7fcff));
+        mb.sphere({x, sc.range(0.0f, 0.5f), sc.range(3.2f, 4.2f)}, vec3(sc.range(0.5f, 1.0f)), 5, 2, rgb(0xeaf7ff));
     }
     return m = mb.build("wave");
 }

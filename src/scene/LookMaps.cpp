@@ -38,22 +38,22 @@ int clampMap(int map) { return (map >= 1 && map <= kMaps) ? map : 1; }
 // ----- shared scenery pieces -----
 
 void pine(MeshBuilder& mb, vec3 p, float h, const Color& leaf, const Color* snow = nullptr) {
-    mb.cylinder({p.x, p.y + h * 0.12f, p.z}, 1, h * 0.05f, h * 0.24f, 5, rgb(0x5b3a21), rgb(0x5b3a21));
+    mb.cylinder({p.x, p.y + h * 0.12f, p.z}, 1, h * 0.05f, h * 0.24f, 4, rgb(0x5b3a21), rgb(0x5b3a21));
     for (int i = 0; i < 3; ++i) {
         const float y = p.y + h * (0.18f + 0.24f * static_cast<float>(i));
         const float r = h * (0.34f - 0.08f * static_cast<float>(i));
         const Color c = shade(leaf, 0.9f + 0.08f * static_cast<float>(i));
-        mb.cone({p.x, y, p.z}, r, h * 0.42f, 7, c);
-        if (snow) mb.cone({p.x, y + h * 0.26f, p.z}, r * 0.42f, h * 0.16f, 7, *snow);
+        mb.cone({p.x, y, p.z}, r, h * 0.42f, 6, c);
+        if (snow) mb.cone({p.x, y + h * 0.26f, p.z}, r * 0.42f, h * 0.16f, 6, *snow);
     }
 }
 
 void roundTree(MeshBuilder& mb, vec3 p, float h, const Color& leaf) {
-    mb.cylinder({p.x, p.y + h * 0.25f, p.z}, 1, h * 0.06f, h * 0.5f, 5, rgb(0x6b4a2b), rgb(0x6b4a2b));
-    mb.sphere({p.x, p.y + h * 0.65f, p.z}, {h * 0.33f, h * 0.3f, h * 0.33f}, 7, 4, leaf);
+    mb.cylinder({p.x, p.y + h * 0.25f, p.z}, 1, h * 0.06f, h * 0.5f, 4, rgb(0x6b4a2b), rgb(0x6b4a2b));
+    mb.sphere({p.x, p.y + h * 0.65f, p.z}, {h * 0.33f, h * 0.3f, h * 0.33f}, 6, 3, leaf);
 }
 
-void bush(MeshBuilder& mb, vec3 p, float r, const Color& c) { mb.sphere(p + vec3(0, r * 0.5f, 0), {r, r * 0.7f, r}, 6, 3, c); }
+void bush(MeshBuilder& mb, vec3 p, float r, const Color& c) { mb.sphere(p + vec3(0, r * 0.5f, 0), {r, r * 0.7f, r}, 5, 2, c); }
 
 void rock(MeshBuilder& mb, Scatter& sc, vec3 p, float size, const Color& c) {
     mb.push();
@@ -140,13 +140,18 @@ void cityScenery(MeshBuilder& mb, bool night) {
         for (float lz = 8.0f; lz < kLen; lz += 37.375f / 1.25f) {
             streetLamp(mb, side, 19.2f, lz, night ? glow(rgb(0xffe3a0), 2.2f) : rgb(0xf4f1e0));
             if (night) {
-                // The pool of light the lamp casts on the road.
-                std::vector<vec2> pool;
-                for (int i = 0; i < 10; ++i) {
-                    const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f;
-                    pool.push_back({side * 14.0f + std::cos(a) * 4.5f, lz + std::sin(a) * 5.5f});
+                // The pool of light the lamp casts on the road: rings that
+                // get brighter towards the middle.
+                const float k[3] = {1.0f, 0.66f, 0.36f};
+                const Color c[3] = {{0.3f, 0.28f, 0.24f, 1.0f}, {0.5f, 0.46f, 0.36f, 1.0f}, {0.75f, 0.7f, 0.52f, 1.0f}};
+                for (int ring = 0; ring < 3; ++ring) {
+                    std::vector<vec2> pool;
+                    for (int i = 0; i < 10; ++i) {
+                        const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f;
+                        pool.push_back({side * 14.5f + std::cos(a) * 4.5f * k[ring], lz + std::sin(a) * 5.5f * k[ring]});
+                    }
+                    mb.polygonUp(pool, 0.004f + 0.002f * static_cast<float>(ring), c[ring]);
                 }
-                mb.polygonUp(pool, 0.004f, Color{1.1f, 1.0f, 0.72f, 1.0f});
             }
         }
         for (float tz = 22.0f; tz < kLen; tz += 30.0f)
@@ -163,13 +168,14 @@ void cityScenery(MeshBuilder& mb, bool night) {
     }
     // A gantry with direction signs over the road, once a tile.
     const Color steel = rgb(0x6b7078);
-    for (float side : {-1.0f, 1.0f}) mb.box({side * 18.2f, 4.0f, 75.0f}, {0.5f, 8.0f, 0.5f}, steel);
-    mb.box({-0.45f, 7.9f, 75.0f}, {36.9f, 0.5f, 0.5f}, steel);
-    const Color sign = night ? glow(rgb(0x0f7a3a), 1.0f) : rgb(0x127a3e);
+    // High enough that the signs pass over the camera rather than through the view.
+    for (float side : {-1.0f, 1.0f}) mb.box({side * 18.2f, 5.25f, 75.0f}, {0.5f, 10.5f, 0.5f}, steel);
+    mb.box({-0.45f, 10.4f, 75.0f}, {36.9f, 0.5f, 0.5f}, steel);
+    const Color sign = rgb(0x127a3e);
     for (float x : {-10.0f, 0.0f, 10.0f}) {
-        mb.box({x, 7.4f, 74.6f}, {7.0f, 2.4f, 0.2f}, sign, sign);
-        mb.box({x, 7.4f, 74.48f}, {6.2f, 0.18f, 0.05f}, rgb(0xf2f2f2));
-        mb.box({x - 1.5f, 7.85f, 74.48f}, {2.5f, 0.18f, 0.05f}, rgb(0xf2f2f2));
+        mb.box({x, 9.9f, 74.6f}, {7.0f, 2.4f, 0.2f}, sign, sign);
+        mb.box({x, 9.9f, 74.48f}, {6.2f, 0.18f, 0.05f}, night ? glow(rgb(0xf2f2f2), 1.2f) : rgb(0xf2f2f2));
+        mb.box({x - 1.5f, 10.35f, 74.48f}, {2.5f, 0.18f, 0.05f}, night ? glow(rgb(0xf2f2f2), 1.2f) : rgb(0xf2f2f2));
     }
 }
 
@@ -177,6 +183,13 @@ void desertScenery(MeshBuilder& mb) {
     Scatter sc(202);
     const Color cactus = rgb(0x4f7d3a), rockC = rgb(0xb0703f), sand2 = rgb(0xe3c188);
     for (float side : {-1.0f, 1.0f}) {
+        // Low drifts of sand along the verge, and marker posts.
+        const float e = edgeX(side);
+        mb.extrudeZ({{e + side * 0.4f, 0.0f}, {e + side * 4.0f, 0.0f}, {e + side * 2.2f, 0.45f}}, 0.0f, kLen, sand2, sand2);
+        for (float z = 6.0f; z < kLen; z += 24.9f) {
+            mb.box({e + side * 1.2f, 0.55f, z}, {0.14f, 1.1f, 0.14f}, rgb(0xf2f2f2));
+            mb.box({e + side * 1.2f, 0.95f, z - 0.08f}, {0.12f, 0.14f, 0.02f}, glow(rgb(0xff6a00), 1.4f));
+        }
         for (int i = 0; i < 18; ++i) {
             const vec3 p(side * sc.range(22.0f, 95.0f), 0.0f, sc.range(2.0f, kLen - 2.0f));
             const float h = sc.range(3.0f, 6.5f);
@@ -190,9 +203,11 @@ void desertScenery(MeshBuilder& mb) {
         }
         for (int i = 0; i < 14; ++i)
             rock(mb, sc, {side * sc.range(20.0f, 90.0f), 0.0f, sc.range(2.0f, kLen - 2.0f)}, sc.range(1.0f, 4.0f), rockC);
-        for (int i = 0; i < 5; ++i)
-            mb.sphere({side * sc.range(45.0f, 140.0f), -2.0f, sc.range(10.0f, kLen - 10.0f)},
-                      {sc.range(14.0f, 28.0f), sc.range(5.0f, 10.0f), sc.range(14.0f, 26.0f)}, 9, 4, sand2);
+        for (int i = 0; i < 5; ++i) {
+            const float rz = sc.range(14.0f, 26.0f);
+            mb.sphere({side * sc.range(45.0f, 140.0f), -2.0f, sc.range(rz, kLen - rz)},
+                      {sc.range(14.0f, 28.0f), sc.range(5.0f, 10.0f), rz}, 9, 4, sand2);
+        }
         for (int i = 0; i < 12; ++i) bush(mb, {side * sc.range(19.0f, 60.0f), 0.0f, sc.range(1.0f, kLen - 1.0f)}, 0.6f, rgb(0x8a8a4a));
     }
     // Telegraph poles along the right-hand side.
@@ -214,7 +229,7 @@ void snowScenery(MeshBuilder& mb) {
         const float e = edgeX(side);
         mb.extrudeZ({{e, 0.0f}, {e + side * 3.0f, 0.0f}, {e + side * 1.6f, 1.0f}, {e + side * 0.6f, 0.8f}}, 0.0f, kLen, snow,
                     snow);
-        for (int i = 0; i < 34; ++i) {
+        for (int i = 0; i < 28; ++i) {
             const vec3 p(side * sc.range(22.0f, 110.0f), 0.0f, sc.range(1.0f, kLen - 1.0f));
             pine(mb, p, sc.range(7.0f, 13.0f), leaf, &snow);
         }
@@ -247,7 +262,7 @@ void forestScenery(MeshBuilder& mb) {
         const float e = edgeX(side) + side * 0.8f;
         mb.box({e, 0.75f, kLen * 0.5f}, {0.1f, 0.35f, kLen}, rail, rail);
         for (float z = 1.0f; z < kLen; z += 4.0f) mb.box({e + side * 0.12f, 0.45f, z}, {0.12f, 0.9f, 0.12f}, post);
-        for (int i = 0; i < 46; ++i) {
+        for (int i = 0; i < 38; ++i) {
             const vec3 p(side * sc.range(21.0f, 100.0f), 0.0f, sc.range(1.0f, kLen - 1.0f));
             if (sc.chance(0.55f))
                 pine(mb, p, sc.range(9.0f, 16.0f), sc.pick(leaves));
@@ -256,7 +271,7 @@ void forestScenery(MeshBuilder& mb) {
         }
         for (int i = 0; i < 16; ++i) bush(mb, {side * sc.range(19.5f, 40.0f), 0.0f, sc.range(1.0f, kLen - 1.0f)}, sc.range(0.7f, 1.3f), rgb(0x3f6d2e));
         for (int i = 0; i < 3; ++i) {
-            const vec3 p(side * sc.range(22.0f, 45.0f), 0.35f, sc.range(5.0f, kLen - 5.0f));
+            const vec3 p(side * sc.range(22.0f, 45.0f), 0.35f, sc.range(5.0f, kLen - 10.0f));
             mb.beam(p, p + vec3(sc.range(-3.0f, 3.0f), 0.0f, sc.range(3.0f, 5.0f)), 0.35f, 7, rgb(0x6b4a2b));
         }
     }
@@ -519,9 +534,11 @@ void skyline(MeshBuilder& mb, Scatter& sc, int count, float hMin, float hMax, co
         mb.rotateY(glm::degrees(a));
         mb.box({0.0f, h * 0.5f - 5.0f, r}, {w, h, w}, shade(c, sc.range(0.85f, 1.1f)), shade(c, 0.8f));
         if (litShare > 0.0f)
-            for (float y = 6.0f; y < h - 6.0f; y += 9.0f)
-                for (float x = -w * 0.4f; x < w * 0.4f; x += 8.0f)
-                    if (sc.chance(litShare)) mb.box({x, y, r - w * 0.5f - 0.5f}, {4.0f, 3.0f, 0.5f}, lit);
+            for (float y = 8.0f; y < h - 8.0f; y += 14.0f)
+                if (sc.chance(litShare)) {
+                    const float x0 = -w * 0.4f, x1 = sc.range(-w * 0.1f, w * 0.4f), z = r - w * 0.5f - 0.5f;
+                    mb.quadToward({x0, y, z}, {x1, y, z}, {x1, y + 4.0f, z}, {x0, y + 4.0f, z}, vec3(0, 0, -1), lit);
+                }
         mb.pop();
     }
 }
@@ -630,22 +647,17 @@ eng::RenderEnvironment buildEnvironment(int map) {
     case 2:
         r.line = rgb(0xe8dfc8);
         r.shoulder = rgb(0xcfae7c);
-        e.groundGrain = 0.08;
-        e.groundGrainSize = 5.0;
         e.sunDisc = {1.0f, 0.95f, 0.75f, 1.0f};
         e.sunDiscSize = 2.4;
         break;
     case 3:
         r.shoulder = rgb(0xe8eef4);
-        r.grain = 0.09;
-        e.groundGrain = 0.03;
         e.sunDirection = {-0.45, 0.55, -0.6};
         e.sunDiscDirection = {-0.5, 0.12, 0.85};
         e.sunDiscSize = 1.4;
         break;
     case 4:
         r.shoulder = rgb(0x7b7a6e);
-        e.groundGrain = 0.1;
         break;
     case 5:
         r.line = {1.15f, 1.12f, 1.0f, 1.0f};
@@ -655,12 +667,10 @@ eng::RenderEnvironment buildEnvironment(int map) {
         e.sunDiscSize = 2.2;
         e.sunDiscDirection = {-0.3, 0.35, 0.88};
         e.stars = 0.9;
-        e.groundGrain = 0.04;
         break;
     case 6:
         e.bands = {{-1e6, -38.0, rgb(0x1fa3c4)}};
         r.shoulder = rgb(0xe6d3a6);
-        e.groundGrain = 0.05;
         e.sunDiscSize = 2.2;
         break;
     case 7:
@@ -668,32 +678,27 @@ eng::RenderEnvironment buildEnvironment(int map) {
         r.shoulder = rgb(0x9c5a38);
         e.sunDirection = {-0.6, 0.6, -0.5};
         e.sunDisc = {1.0f, 0.85f, 0.6f, 1.0f};
-        e.groundGrain = 0.09;
-        e.groundGrainSize = 4.0;
         break;
     case 8:
         r.solidLines = {kRoadLeft + 0.45, kRoadRight - 0.45};
         r.line = rgb(0xf4f1e4);
         r.shoulder = rgb(0x8c8c82);
-        e.groundGrain = 0.08;
         break;
     case 9:
         r.line = rgb(0xf2c200);
         r.shoulder = rgb(0x6e6d68);
         e.sunDiscSize = 0.0;  // overcast
-        e.groundGrain = 0.05;
         break;
     case 10:
         r.line = glow(rgb(0x22e4ff), 1.6f);
         r.shoulder = rgb(0x1d0f33);
         e.gridSpacing = 11.5;
-        e.gridColor = {0.55f, 0.08f, 0.6f, 1.0f};
+        e.gridColor = glow(rgb(0xa020d0), 1.5f);
         e.ambientGround = rgb(0x1a1030);
         e.sunDisc = {1.3f, 0.35f, 0.75f, 1.0f};
         e.sunDiscSize = 9.0;
         e.sunDiscDirection = {0.0, 0.06, 1.0};
         e.stars = 0.6;
-        e.groundGrain = 0.02;
         break;
     default:
         r.shoulder = rgb(0xa7a7a2);

@@ -275,7 +275,8 @@ void MeshBuilder::cylinder(vec3 centre, int axis, float radius, float length, in
 void MeshBuilder::cone(vec3 base, float radius, float height, int segments, const Color& col) {
     push();
     translate(base);
-    revolve({{0.0f, 0.0f}, {0.0f, radius}, {height, 0.0f}}, 1, segments, {shade(col, 0.7f), col});
+    // No base: cones stand on the ground or on a trunk, seen from above.
+    revolve({{0.0f, radius}, {height, 0.0f}}, 1, segments, {col});
     pop();
 }
 
@@ -356,6 +357,19 @@ void MeshBuilder::append(const eng::Mesh& o) {
 }
 
 eng::MeshPtr MeshBuilder::build(const std::string& name) {
+    // Faces that look straight down from less than half a metre up are never
+    // seen by a camera above the road; a software rasteriser would still pay
+    // for them.
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh_.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh_.indices.size(); t += 3) {
+        const std::uint32_t a = mesh_.indices[t];
+        const float top = std::max({mesh_.positions[a].y, mesh_.positions[mesh_.indices[t + 1]].y,
+                                    mesh_.positions[mesh_.indices[t + 2]].y});
+        if (mesh_.normals[a].y < -0.95f && top < 0.5f) continue;
+        kept.insert(kept.end(), {a, mesh_.indices[t + 1], mesh_.indices[t + 2]});
+    }
+    mesh_.indices = std::move(kept);
     auto m = std::make_shared<eng::Mesh>(std::move(mesh_));
     m->name = name;
     m->computeBounds();

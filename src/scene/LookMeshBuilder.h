@@ -66,7 +66,7 @@ public:
     void revolve(const std::vector<vec2>& profile, int axis, int segments, const std::vector<Color>& bandColors,
                  float startDeg = 0.0f);
     void cylinder(vec3 centre, int axis, float radius, float length, int segments, const Color& side, const Color& caps);
-    void cone(vec3 baseCentre, float radius, float height, int segments, const Color& col);
+    void cone(vec3 baseCentre, float radius, float height, int segments, const Color& col);  // without its base
     void sphere(vec3 centre, vec3 radii, int segments, int rings, const Color& col);
     // A ring around an axis: tube of `minor` radius around a circle of `major` radius.
     void torus(vec3 centre, int axis, float major, float minor, int segments, int sides, const Color& col);

@@ -90,9 +90,46 @@ eng::Object& withMesh(eng::Scene& s, const std::string& name, eng::MeshPtr mesh,
 
 }  // namespace
 
+namespace {
+
+LookPreview buildShowroom(eng::Engine& engine, int map) {
+    eng::Scene& s = engine.scene();
+    LookPreview out;
+    for (int i = 0; i < 2; ++i)
+        withMesh(s, "Ground_" + std::to_string(i), look::groundScenery(map), "Scenery", {0.0, 0.0, look::kTileLength * i});
+    for (int c = 1; c <= look::kCars; ++c) {
+        const look::CarShape& shape = look::carShape(c);
+        const eng::Vec3 at(-13.0 + 6.5 * ((c - 1) % 5), 0.0, c <= 5 ? 58.0 : 68.0);
+        eng::Object& car = withMesh(s, "Car", look::carBody(c), "PlayerCar", at);
+        car.setEulerAngles({0.0, 215.0, 0.0});
+        for (double sx : {-1.0, 1.0})
+            for (double z : {shape.frontAxleZ, shape.rearAxleZ})
+                withMesh(s, "Wheel", look::carWheel(c, shape.wheelRadius, shape.wheelWidth), "PlayerCar",
+                         {sx * shape.wheelX, shape.wheelRadius, z}, &car);
+        if (c == 1) out.car = &car;
+    }
+    for (int cls = 1; cls <= look::kTrafficClasses; ++cls)
+        withMesh(s, "Traffic", look::trafficCar(cls, map), "Traffic", {-15.0 + 6.0 * (cls - 1), 0.0, 84.0});
+    const eng::MeshPtr items[] = {look::coin(1),      look::coin(2),         look::coinX5Look(1), look::coinX5Look(2),
+                                  look::x5Pickup(),   look::magnetPickup(),  look::ghostPickup(), look::portalPickup()};
+    for (int i = 0; i < 8; ++i)
+        withMesh(s, "Item", items[i], "Pickup", {i < 7 ? -12.0 + 3.4 * i : 17.5, 0.0, i < 4 ? 50.0 : (i < 7 ? 53.0 : 76.0)});
+    if (map == 1 || map == 4)
+        for (int cls = 1; cls <= 6; ++cls) withMesh(s, "Decor", look::decor(map, cls), "Decor", {-12.0 + 4.8 * (cls - 1), 0.01, 46.0});
+    eng::Object& camObj = s.create("MainCamera");
+    camObj.setPosition({0.0, 9.0, 37.0});
+    camObj.setEulerAngles({22.0, 0.0, 0.0});
+    camObj.add<eng::Camera>().fieldOfView = 55.0;
+    out.camera = &camObj;
+    return out;
+}
+
+}  // namespace
+
 LookPreview buildLookPreview(eng::Engine& engine, const LookPreviewOptions& o) {
     eng::Scene& s = engine.scene();
     const int map = (o.map >= 1 && o.map <= look::kMaps) ? o.map : 1;
+    if (o.showroom) return buildShowroom(engine, map);
     const int carNo = (o.car >= 1 && o.car <= look::kCars) ? o.car : 1;
     std::mt19937 rng(static_cast<std::uint32_t>(o.seed));
     std::uniform_real_distribution<double> across(-15.0, 15.0);
@@ -129,7 +166,7 @@ LookPreview buildLookPreview(eng::Engine& engine, const LookPreviewOptions& o) {
         b.color = {1.0f, 0.1f, 0.05f, 1.0f};
         b.intensity = 0.8;
         b.range = 5.0;
-        b.setEnabled(lamps);
+        b.setEnabled(false);  // in play the car never brakes: the brake lamps stay off
         eng::Object& skid = s.create("SkidTrail", &car);
         skid.setLocalPosition({sx * shape.wheelX, 0.03, shape.rearAxleZ});
         auto& t = skid.add<eng::TrailRenderer>();

@@ -21,6 +21,9 @@ struct LookPreviewOptions {
     double speedKmh = 100.0;  // 0: the car stands
     bool lampsOn = false;    // headlights (on by themselves on the night and neon maps)
     std::uint64_t seed = 1;  // where traffic and coins stand
+    // Instead of the road: the ten cars, the six traffic classes of the map
+    // and every pickup lined up before a standing camera.
+    bool showroom = false;
 };
 
 struct LookPreview {

@@ -4,6 +4,7 @@
 #include "scene/Look.h"
 #include "scene/LookMeshBuilder.h"
 
+#include <cmath>
 #include <map>
 
 namespace scene::look {
@@ -49,8 +50,15 @@ struct Parts {
     void wheels(float w, float r, std::initializer_list<float> axles) {
         for (float z : axles)
             for (float sx : {-1.0f, 1.0f}) {
-                mb.cylinder({sx * (w * 0.5f - 0.12f), r, z}, 0, r, 0.26f, 10, kTyreT, kTyreT);
-                mb.cylinder({sx * (w * 0.5f - 0.12f), r, z}, 0, r * 0.55f, 0.28f, 8, kRimT, kRimT);
+                const float x = sx * (w * 0.5f - 0.12f);
+                mb.cylinder({x, r, z}, 0, r, 0.26f, 8, kTyreT, kTyreT);
+                // The hub cap, on the face that shows.
+                const float xo = x + sx * 0.135f, k = r * 0.55f;
+                for (int i = 0; i < 6; ++i) {
+                    const float a0 = 1.0471976f * static_cast<float>(i), a1 = 1.0471976f * static_cast<float>(i + 1);
+                    mb.triToward({xo, r, z}, {xo, r + std::sin(a0) * k, z + std::cos(a0) * k},
+                                 {xo, r + std::sin(a1) * k, z + std::cos(a1) * k}, vec3(sx, 0, 0), kRimT);
+                }
             }
     }
     void tailLamps(float w, float y, float z, float size = 0.28f) {

@@ -30,3 +30,9 @@ void CarAudio::soundExplosion() {
 void CarAudio::soundStop() {
     if (player) player->stop();
 }
+
+void CarAudio::remapRefs(const eng::RefRemap& r) {
+    r(player);
+    r(carControl);
+    r(soundListControl);
+}

@@ -3,8 +3,9 @@
 // goes, and the explosion at a crash.
 #include "platform/Audio.h"
 #include "platform/Component.h"
-#include "run/SoundListControl.h"
-#include "vehicle/CarControl.h"
+
+class CarControl;
+class SoundListControl;
 
 class CarAudio : public eng::Behaviour<CarAudio> {
 public:
@@ -21,9 +22,5 @@ public:
     void soundExplosion();
     void soundStop();
 
-    void remapRefs(const eng::RefRemap& r) override {
-        r(player);
-        r(carControl);
-        r(soundListControl);
-    }
+    void remapRefs(const eng::RefRemap& r) override;
 };

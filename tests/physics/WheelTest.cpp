@@ -257,5 +257,25 @@ TEST_F(WheelTest, OnlyTheShownModelsWheelsSimulate) {
     EXPECT_NEAR(car->position().y, -0.15, 0.05) << "without wheels the car lies on its shell";
 }
 
+// A new run puts a speeding car back at the start in one go. Pushes made
+// before the next step (anti-roll bars, wings) must act on the car where it
+// now is, not over the distance it jumped.
+TEST_F(WheelTest, PushesRightAfterATeleportActWhereTheCarNowIs) {
+    buildCar();
+    ground(0.0, 2000.0);
+    begin();
+    launch(27.0);
+    step(20);
+    const Vec3 target(0, kRestHeight, 2000.0);
+    car->setPositionAndRotation(target, eng::Quat(1, 0, 0, 0));
+    EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - car->transformPoint(rb->centerOfMass)), 0.0, 1e-6);
+    for (auto* w : wheels) EXPECT_FALSE(w->isGrounded()) << "the old ground hits no longer hold";
+    const Vec3 wheelPos = wheels[0]->object().position();
+    rb->addForceAtPosition(car->up() * 3000.0, wheelPos);  // what an anti-roll bar does
+    step();
+    EXPECT_LT(std::abs(rb->velocity().y), 0.5);
+    EXPECT_LT(glm::length(rb->angularVelocity()), 0.5);
+}
+
 }  // namespace
 }  // namespace phys

@@ -127,7 +127,7 @@ TEST(CarAudioTest, EngineVolumeFollowsSpeedAndCrashPlaysExplosionOnce) {
     eng::Engine engine;
     auto& car = engine.scene().create("Player");
     auto& control = car.add<CarControl>();
-    control.setEnabled(false);  // only its speed is read; it does not drive a car here
+    control.setEnabled(false);  // no car to drive here: only its speed is read
     auto& src = engine.scene().create("CarSound", &car).add<eng::AudioSource>();
     auto& music = engine.scene().create("SoundList");
     auto& list = music.add<SoundListControl>();

@@ -4,7 +4,11 @@
 #include "CarFixture.h"
 
 #include "platform/Physics.h"
+#include "vehicle/EPSSystem.h"
 #include "vehicle/Steering.h"
+#include "vehicle/TCSSystem.h"
+
+#include <string>
 
 #include <cmath>
 #include <vector>
@@ -203,6 +207,76 @@ TEST_F(CarScene, ReverseIsCappedAtTheReverseGearsTopSpeed) {
     control->updateSpeedInKmH();
     control->CapSpeed();
     EXPECT_NEAR(glm::length(car->body->velocity()), 12.0, 1e-9) << "46 km/h is 12.8 m/s, truncated";
+}
+
+TEST_F(CarScene, DrivingActionsFollowTheRowsAfterAnOutsideBrakeAndAnnounceEveryStep) {
+    std::string heard;
+    control->forwardListner.add([&] { heard += "F"; });
+    control->brakingListner.add([&] { heard += "B"; });
+    control->neutralListner.add([&] { heard += "N"; });
+    control->stoppedListner.add([&] { heard += "S"; });
+    struct Step {
+        float footbrake;
+        const char* heard;  // events of this step
+        CarStause status;
+    };
+    struct Case {
+        double kmh;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Moving: braking holds while the pedal is down, then one coasting
+        // step, then forward again.
+        {50, {{-1, "B", CarStause::Braking}, {-1, "B", CarStause::Braking}, {0, "N", CarStause::Neutral},
+              {0, "F", CarStause::Forward}, {0, "F", CarStause::Forward}}},
+        // Standing: braking at under 0.1 km/h ends the step stopped, and a
+        // stopped car drives forward on the next step, pedal or not.
+        {0, {{-1, "BS", CarStause::Stopped}, {-1, "F", CarStause::Forward}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kmh);
+        setSpeed(c.kmh);
+        gearbox().currentGear = 2;
+        control->doBrake();
+        heard.clear();
+        for (const Step& st : c.steps) {
+            control->Move(0.0f, 0.0f, st.footbrake, 0.0f);
+            EXPECT_EQ(heard, st.heard);
+            EXPECT_EQ(control->statuse, st.status);
+            heard.clear();
+        }
+    }
+}
+
+TEST_F(CarScene, HandBrakeHoldsTheRearWheelsOnlyWhileItsInputIsHeld) {
+    setSpeed(60);
+    gearbox().currentGear = 2;
+    control->Move(0.0f, 1.0f, 0.0f, 1.0f);
+    for (Wheel* w : car->backWheels) EXPECT_DOUBLE_EQ(w->wheelCollider->brakeTorque, w->brake.brakeForce);
+    for (Wheel* w : car->frontWheels) EXPECT_DOUBLE_EQ(w->wheelCollider->brakeTorque, 0.0);
+    EXPECT_TRUE(car->handBrake.isHandBraked);
+    control->Move(0.0f, 1.0f, 0.0f, 0.0f);
+    for (Wheel& w : car->wheels) EXPECT_DOUBLE_EQ(w.wheelCollider->brakeTorque, 0.0);
+}
+
+TEST_F(CarScene, EachReleaseOfTheAKeyFlipsTractionControl) {
+    TCSSystem& tcs = *car->accessories.tcsSystem;
+    auto& input = engine.services().input;
+    player->get<UserInput>()->setEnabled(true);
+    const float expected[] = {0.0f, 1.0f, 0.0f, 1.0f};
+    for (float after : expected) {
+        input.queueKey(eng::Key::A, true);
+        frame(0.02);
+        input.queueKey(eng::Key::A, false);
+        frame(0.02);
+        EXPECT_EQ(tcs.m_TractionControl, after);
+        EXPECT_EQ(car->accessories.epsSystem->enabled(), after > 0.0f);
+    }
+    // Switched on before it was ever off, it takes the initial kept value, 0.
+    tcs.tcsValue = 0.0f;
+    tcs.m_TractionControl = 0.0f;
+    tcs.activateTCS();
+    EXPECT_EQ(tcs.m_TractionControl, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// Frames drawn offscreen and read back: what the player must see is there,
+// the ghost look blends and comes back exactly, the picture is not mirrored
+// and does not change far from the origin. They need a GL context; without
+// one (no display, no EGL) they are skipped.
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/Window.h"
+#include "scene/Look.h"
+#include "scene/LookPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+// One hidden window (and GL context) for the whole test program.
+eng::Window* glWindow(std::string& why) {
+    static std::unique_ptr<eng::Window> w;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
+        eng::WindowOptions o;
+        o.hidden = true;
+        o.width = 64;
+        o.height = 64;
+        o.vsync = false;
+        w = eng::Window::open(o, failure);
+    }
+    why = failure;
+    return w.get();
+}
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+    double distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+        std::string error;
+        target = eng::OffscreenTarget::create(kW, kH, 0, error);
+        ASSERT_TRUE(target) << error;
+    }
+
+    // The preview with the car standing at z 40 on map 1 (city).
+    void buildPreview(int car = 1) {
+        scene::LookPreviewOptions o;
+        o.map = 1;
+        o.car = car;
+        o.speedKmh = 0.0;
+        o.seed = 5;
+        preview = scene::buildLookPreview(engine, o);
+        engine.begin();
+        engine.frame(1.0 / 60.0);  // the camera rig takes its place
+    }
+
+    std::vector<std::uint8_t> draw() {
+        if (!renderer) {
+            std::string error;
+            renderer = eng::Renderer::create(engine.scene(), error);
+            EXPECT_TRUE(renderer) << error;
+            renderer->setEnvironment(scene::look::renderEnvironment(1));
+        }
+        renderer->render(kW, kH, target->framebuffer());
+        return target->readPixels();
+    }
+
+    static Rgb at(const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+        return {static_cast<double>(px[i]), static_cast<double>(px[i + 1]), static_cast<double>(px[i + 2])};
+    }
+    static Rgb mean(const std::vector<std::uint8_t>& px, int x0, int y0, int x1, int y1) {
+        Rgb m;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = at(px, x, y);
+                m.r += c.r;
+                m.g += c.g;
+                m.b += c.b;
+                ++n;
+            }
+        if (n > 0) m = {m.r / n, m.g / n, m.b / n};
+        return m;
+    }
+
+    // Where the car's body is on screen: its mesh bounds projected, shrunk
+    // to the inside so that no edge pixel counts.
+    struct Rect {
+        int x0, y0, x1, y1;
+    };
+    Rect carRect(double shrink) {
+        const auto& m = *scene::look::carBody(1);
+        double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9;
+        for (int i = 0; i < 8; ++i) {
+            const eng::Vec3 local((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
+                                  (i & 4) ? m.boundsMax.z : m.boundsMin.z);
+            eng::Vec2 p;
+            EXPECT_TRUE(renderer->worldToPixel(preview.car->transformPoint(local), p));
+            lx = std::min(lx, p.x);
+            hx = std::max(hx, p.x);
+            ly = std::min(ly, p.y);
+            hy = std::max(hy, p.y);
+        }
+        const double w = hx - lx, h = hy - ly;
+        return {static_cast<int>(lx + w * shrink), static_cast<int>(ly + h * shrink), static_cast<int>(hx - w * shrink),
+                static_cast<int>(hy - h * shrink)};
+    }
+    eng::Vec2 pixelOf(const eng::Vec3& world) {
+        eng::Vec2 p;
+        EXPECT_TRUE(renderer->worldToPixel(world, p));
+        return p;
+    }
+
+    eng::Engine engine;
+    scene::LookPreview preview;
+    std::unique_ptr<eng::Renderer> renderer;
+    std::unique_ptr<eng::OffscreenTarget> target;
+};
+
+TEST_F(Frame, TheCarStandsOutFromTheRoadAndTheSky) {
+    buildPreview(1);
+    const auto px = draw();
+    const Rect r = carRect(0.3);
+    ASSERT_LT(r.x0, r.x1);
+    ASSERT_LT(r.y0, r.y1);
+    ASSERT_GE(r.x0, 0);
+    ASSERT_LE(r.x1, kW);
+    const Rgb car = mean(px, r.x0, r.y0, r.x1, r.y1);
+
+    // A patch of empty road beside the car, and the sky far above the road.
+    const eng::Vec2 roadAt = pixelOf(preview.car->position() + eng::Vec3(-7.0, 0.0, 2.0));
+    const Rgb road = mean(px, static_cast<int>(roadAt.x) - 3, static_cast<int>(roadAt.y) - 2, static_cast<int>(roadAt.x) + 3,
+                          static_cast<int>(roadAt.y) + 2);
+    const eng::Vec2 skyAt = pixelOf(preview.car->position() + eng::Vec3(0.0, 400.0, 900.0));
+    const Rgb sky = at(px, static_cast<int>(skyAt.x), std::max(0, static_cast<int>(skyAt.y)));
+
+    EXPECT_GT(car.distance(road), 60.0) << "car " << car.r << "," << car.g << "," << car.b;
+    EXPECT_GT(car.distance(sky), 60.0);
+    EXPECT_GT(road.distance(sky), 40.0);
+    // Car 1 is red, the road grey, the sky blue.
+    EXPECT_GT(car.r, car.g + 50.0);
+    EXPECT_LT(std::abs(road.r - road.g), 20.0);
+    EXPECT_GT(sky.b, sky.r + 20.0);
+}
+
+TEST_F(Frame, TheGhostLookShowsWhatIsBehindAndTheNormalLookComesBackExactly) {
+    buildPreview(1);
+    const auto normal = draw();
+    const eng::MaterialPtr mat = scene::look::material("PlayerCar");
+
+    mat->shading = eng::shading::kTransparent;
+    const auto ghost = draw();
+    mat->shading = eng::shading::kDiffuse;
+    const auto back = draw();
+    EXPECT_TRUE(back == normal) << "the normal look must be restored pixel for pixel";
+
+    // What is behind the car, its shadow on the road included: the car
+    // drawn see-through with nothing of its own colour.
+    const double a = mat->color.a;
+    mat->shading = eng::shading::kTransparent;
+    mat->color.a = 0.0f;
+    const auto behind = draw();
+    mat->color.a = static_cast<float>(a);
+    mat->shading = eng::shading::kDiffuse;
+    preview.car->hide();
+    const auto withoutCar = draw();
+    preview.car->show();
+
+    // The roof and the rear window.
+    const Rect full = carRect(0.0);
+    const Rect top{full.x0 + (full.x1 - full.x0) / 4, full.y0 + (full.y1 - full.y0) / 6, full.x1 - (full.x1 - full.x0) / 4,
+                   full.y0 + (full.y1 - full.y0) / 2};
+    int blended = 0, changed = 0, seeThrough = 0, total = 0;
+    for (int y = top.y0; y < top.y1; ++y)
+        for (int x = top.x0; x < top.x1; ++x) {
+            const Rgb n = at(normal, x, y), g = at(ghost, x, y), b = at(behind, x, y);
+            const Rgb want{a * n.r + (1 - a) * b.r, a * n.g + (1 - a) * b.g, a * n.b + (1 - a) * b.b};
+            ++total;
+            if (g.distance(n) > 15.0) ++changed;
+            if (g.distance(want) <= 12.0) ++blended;
+            // With nothing of its own colour the car shows what the frame
+            // without it shows, at most darkened by the car's shadow.
+            const Rgb w = at(withoutCar, x, y);
+            const auto within = [](double v, double ref) { return v <= ref + 6.0 && v >= 0.4 * ref - 6.0; };
+            if (within(b.r, w.r) && within(b.g, w.g) && within(b.b, w.b)) ++seeThrough;
+        }
+    ASSERT_GT(total, 20);
+    EXPECT_GT(changed, total * 7 / 10) << "the ghost car must look different";
+    EXPECT_GT(blended, total * 9 / 10) << "the ghost car must be the car blended over what is behind it";
+    EXPECT_GT(seeThrough, total * 9 / 10) << "what shows through must be what is behind the car";
+}
+
+TEST_F(Frame, FarFromTheOriginTheFrameIsTheSame) {
+    buildPreview(1);
+    const auto nearOrigin = draw();
+    // Some 16,700 km down the road, where a float keeps only whole metres; a
+    // whole number of dash periods (11.5 m), so the markings line up too.
+    const double shift = 11.5 * 1458000.0;
+    std::vector<eng::Object*> roots;
+    engine.scene().forEachObject([&](eng::Object& o) {
+        if (!o.parent()) roots.push_back(&o);
+    });
+    for (eng::Object* o : roots) o->setPosition(o->position() + eng::Vec3(0.0, 0.0, shift));
+    const auto far = draw();
+    int off = 0;
+    for (std::size_t i = 0; i < far.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(far[i + c]) - int(nearOrigin[i + c])) > 3) {
+                ++off;
+                break;
+            }
+    EXPECT_LT(off, kW * kH / 2000) << off << " pixels changed far down the road";
+}
+
+TEST(FrameAxes, WorldRightShowsOnTheRightOfTheScreen) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    s.create("Camera").add<eng::Camera>();  // at the origin, looking along +z
+    eng::Object& marker = s.create("Marker");
+    marker.setPosition({5.0, -1.0, 20.0});
+    auto& mr = marker.add<eng::MeshRenderer>();
+    mr.mesh = scene::look::box({2.0, 2.0, 2.0}, {0.0f, 1.0f, 0.0f, 1.0f});
+    mr.material = std::make_shared<eng::Material>();
+    mr.material->shading = eng::shading::kUnlit;
+    engine.begin();
+    std::string error;
+    auto renderer = eng::Renderer::create(s, error);
+    ASSERT_TRUE(renderer) << error;
+    eng::RenderEnvironment env;
+    env.fogStart = 500.0;
+    env.fogEnd = 900.0;
+    renderer->setEnvironment(env);
+    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
+    ASSERT_TRUE(target) << error;
+    renderer->render(kW, kH, target->framebuffer());
+    const auto px = target->readPixels();
+    int left = 0, right = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+            if (px[i + 1] > 200 && px[i] < 60 && px[i + 2] < 60) (x < kW / 2 ? left : right)++;
+        }
+    EXPECT_GT(right, 100);
+    EXPECT_EQ(left, 0);
+}
+
+}  // namespace
