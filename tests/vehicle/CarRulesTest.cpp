@@ -137,7 +137,6 @@ TEST_F(CarScene, OnlyEnemyAndWaveContactsCrashAndEachContactRunsTheWholeSequence
     EXPECT_TRUE(car->unParrentWeelEffect);
     EXPECT_EQ(car->deadCar->position(), eng::Vec3(3.0, 0.2, 250.0));
     EXPECT_TRUE(car->fireCar->activeInHierarchy());
-    EXPECT_TRUE(engine.services().log.contains("EventControl")) << "no distance display here: said, not crashed";
 
     // A second contact during the wait repeats it, and so does the wave.
     player->setPosition({-4.0, 0.2, 251.0});

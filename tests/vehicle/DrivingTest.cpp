@@ -3,6 +3,7 @@
 // ghost's layer switch, and the program's report line.
 #include "DriveFixture.h"
 
+#include "pickups/DisplayBonusControl.h"
 #include "run/CarManager.h"
 #include "run/EventManager.h"
 #include "scene/BuildScene.h"
@@ -144,6 +145,9 @@ TEST(Driving, TouchingAnObstacleFreezesTheCarAndEachContactCrashesOnce) {
 TEST(Driving, WithTheCarAndTrafficLayersApartTheCarPassesThroughTheSameObstacle) {
     Drive d("0 obstacle 0 150\n", "ghost");
     ASSERT_TRUE(d.ok);
+    // The ghost bar running, or the bonus display puts the layers back together.
+    auto* bars = d.engine().scene().find("Display_Bonus")->get<DisplayBonusControl>();
+    DisplayBonusControl::StartBar(bars->Ghost, bars->gGhost, bars->ghostOn);
     d.engine().services().physics().setLayerCollision(8, 9, false);
     d.runUntil(8.0);
     EXPECT_EQ(d.car->crashCount, 0);
