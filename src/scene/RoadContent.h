@@ -8,6 +8,7 @@
 // crosses one placement window (300 units) in about 11 s.
 
 #include "platform/Math.h"
+#include "scene/WorldLayers.h"
 
 class AddControl;
 namespace eng {
@@ -18,8 +19,7 @@ class Scene;
 namespace scene::road_content {
 
 // ---- Physics layers ----
-constexpr int kCarLayer = 8;      // the player's car (the ghost switches 8 against 9)
-constexpr int kTrafficLayer = 9;  // traffic bodies
+constexpr int kTrafficLayer = layers::kTraffic;  // traffic bodies: the layer the ghost switches off against the car's
 // Clear zones only ever need to meet other clear zones. On a layer of their
 // own they cost nothing against the ground, the car or its pick-up volumes.
 constexpr int kClearZoneLayer = 10;
@@ -63,9 +63,10 @@ constexpr int kBig_E5 = 3;  // class 6
 //   reached the player: the road looked busy and was empty.
 // - magnets and portals push traffic and are met by it only through its
 //   give-way zone (below), so traffic never knocks them back.
-// Measured with the autopilot over 5-minute runs: about three cars in four
-// placed in the window reach the player, a car stands in the player's lane
-// every 4 to 5 s, and the autopilot crashes about once in ten minutes.
+// Measured with the autopilot: about three cars in four placed in the
+// window reach the player, a car stands in the player's lane every 4 to 5 s,
+// and the autopilot crashes every few minutes (160 times in a 10-hour run);
+// a player who misjudges one gap in a hundred crashes far sooner.
 //
 // ---- Traffic clear zone ----
 // Two zones touch when the bodies are closer than twice the margin, and
