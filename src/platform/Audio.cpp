@@ -2,6 +2,7 @@
 
 #include "platform/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -41,12 +42,26 @@ void AudioSource::advance(double dt) {
     }
 }
 
-void SilentAudio::sync(Scene& scene, const AudioMixer& mixer, double dt) {
+SilentAudio::SilentAudio(Scene& scene) : scene_(scene) {
+    for (Component* c : scene.allComponents())
+        if (c) componentAdded(*c);
+    scene.addObserver(this);
+}
+
+SilentAudio::~SilentAudio() { scene_.removeObserver(this); }
+
+void SilentAudio::componentAdded(Component& c) {
+    if (auto* s = dynamic_cast<AudioSource*>(&c)) sources_.push_back(s);
+}
+
+void SilentAudio::componentRemoved(Component& c) {
+    if (auto* s = dynamic_cast<AudioSource*>(&c)) sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+void SilentAudio::sync(Scene&, const AudioMixer& mixer, double dt) {
     if (mixer.paused()) return;
-    for (Component* c : scene.allComponents()) {
-        auto* s = c ? dynamic_cast<AudioSource*>(c) : nullptr;
-        if (s && s->isActiveAndEnabled()) s->advance(dt);
-    }
+    for (AudioSource* s : sources_)
+        if (s->isActiveAndEnabled()) s->advance(dt);
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 // that is not looping still ends at its length.
 
 #include "platform/Component.h"
+#include "platform/Scene.h"
 
 #include <cstddef>
 #include <functional>
@@ -112,10 +113,22 @@ public:
     virtual void preload(const ClipPtr& /*clip*/) {}
 };
 
-class SilentAudio : public AudioBackend {
+// No device: sources only advance their playback positions. It keeps its
+// own list of sources so that a frame does not look at every component.
+class SilentAudio : public AudioBackend, public SceneObserver {
 public:
+    explicit SilentAudio(Scene& scene);
+    ~SilentAudio() override;
+    SilentAudio(const SilentAudio&) = delete;
+    SilentAudio& operator=(const SilentAudio&) = delete;
     void sync(Scene& scene, const AudioMixer& mixer, double dt) override;
     bool hasDevice() const override { return false; }
+    void componentAdded(Component& c) override;
+    void componentRemoved(Component& c) override;
+
+private:
+    Scene& scene_;
+    std::vector<AudioSource*> sources_;
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ private:
 };
 }  // namespace
 
-Engine::Engine() : scene_(services_), audio_(std::make_unique<SilentAudio>()) {
+Engine::Engine() : scene_(services_), audio_(std::make_unique<SilentAudio>(scene_)) {
     forgetter_ = std::make_unique<ContactForgetter>(contacts_);
     scene_.addObserver(forgetter_.get());
 }

@@ -354,7 +354,7 @@ void OpenAlAudio::renderSamples(std::vector<float>& out, int frames) {
 
 std::unique_ptr<AudioBackend> openAudioDevice(Scene& scene, Log& log) {
     if (auto a = OpenAlAudio::open(scene, log)) return a;
-    return std::make_unique<SilentAudio>();
+    return std::make_unique<SilentAudio>(scene);
 }
 
 }  // namespace eng
