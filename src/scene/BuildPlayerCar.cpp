@@ -15,6 +15,7 @@
 #include "run/PlayerCar.h"
 #include "run/RamkaControl.h"
 #include "scene/BuildScene.h"
+#include "scene/CarEffects.h"
 #include "scene/Look.h"
 #include "scene/RunStart.h"
 #include "scene/TravelWithCar.h"
@@ -361,6 +362,9 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     start.car = &car;
     start.carAudio = car.carAudio;
     if (eng::Object* em = s.find("EventManager")) start.eventManager = em->get<EventManager>();
+
+    // ---- Lamps, engine note, tyre trails, hub parts, speedometer ----
+    buildCarEffects(engine, out);
 
     // ---- The headless report ----
     out.report.add("x", [&player] { return player.position().x; });

@@ -15,6 +15,7 @@
 #include "road/NoGoodZoneControl.h"
 #include "road/Rotate.h"
 #include "road/WaveControl.h"
+#include "scene/CarEffects.h"
 #include "scene/Look.h"
 #include "scene/RoadContent.h"
 #include "scene/Sounds.h"
@@ -99,6 +100,7 @@ eng::Object& makeGroundTile(eng::Scene& s) {
     for (int m = 1; m <= 10; ++m) {
         eng::Object& scenery = child(s, tile, "Map_" + std::to_string(m) + "_" + look::mapTheme(m).name);
         mesh(scenery, look::groundScenery(m), "Scenery");
+        addLightZone(s, scenery, m);  // the dark maps: headlights on along the whole road
         *slots[m - 1] = &scenery;
     }
     return tile;

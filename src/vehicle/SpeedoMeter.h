@@ -1,7 +1,7 @@
 #pragma once
-// Seam for the speedometer display, which a later issue builds. The
-// player-car set-up already binds a speedometer found in the scene to the
-// car's controller and enables it; until one exists nothing is bound.
+// The speedometer's holder: the player-car set-up gives it the car's
+// controller, and it takes its nitro slider when it becomes active. It draws
+// nothing of its own.
 
 #include "platform/Component.h"
 
@@ -13,6 +13,8 @@ class CarControl;
 class SpeedoMeter : public eng::Behaviour<SpeedoMeter> {
 public:
     CarControl* m_Car = nullptr;
-    eng::Slider* nitroSlider = nullptr;
+    eng::Slider* nitroSlider = nullptr;  // the first slider among its children
+
+    void onEnable() override;
     void remapRefs(const eng::RefRemap& r) override;
 };

@@ -1,0 +1,7 @@
+#include "vehicle/BodyRotateControl_X.h"
+
+#include "platform/Object.h"
+
+void BodyRotateControl_X::update() {
+    if (carWeelMesh) object().setRotation(carWeelMesh->rotation());
+}
