@@ -363,9 +363,6 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     start.carAudio = car.carAudio;
     if (eng::Object* em = s.find("EventManager")) start.eventManager = em->get<EventManager>();
 
-    // ---- Lamps, engine note, tyre trails, hub parts, speedometer ----
-    buildCarEffects(engine, out);
-
     // ---- The headless report ----
     out.report.add("x", [&player] { return player.position().x; });
     out.report.add("z", [&player] { return player.position().z; });
@@ -375,6 +372,9 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     out.report.add("rpm", [&car] { return static_cast<double>(car.engine.currentRPM); });
     out.report.add("status", [&control] { return std::string(carStauseName(control.statuse)); });
     out.report.add("crashes", [&car] { return car.crashCount; });
+
+    // ---- Lamps, engine note, tyre trails, hub parts, speedometer ----
+    buildCarEffects(engine, out);
 }
 
 }  // namespace scene
