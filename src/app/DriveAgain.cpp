@@ -80,7 +80,7 @@ eng::Text& label(eng::Scene& s, const std::string& name, eng::Object& parent, do
     auto& rt = o.add<eng::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5, 0.5};
     rt.anchoredPosition = {0.0, y};
-    rt.sizeDelta = {1100.0, height};
+    rt.sizeDelta = {720.0, height};
     auto& t = o.add<eng::Text>();
     t.text = text;
     t.fontSize = size;
@@ -106,8 +106,16 @@ DriveAgain* addDriveAgain(eng::Engine& engine) {
     canvas.sortOrder = 10;
     auto& shade = layer.add<eng::Image>();
     shade.color = eng::Color{0.02f, 0.03f, 0.06f, 0.45f};
-    label(s, "DriveAgainTitle", layer, 40.0, 100.0, "CRASHED", 84.0, true).color = eng::Color{1.0f, 0.42f, 0.32f, 1.0f};
-    label(s, "DriveAgainHint", layer, -50.0, 60.0, "Tap or press any key to drive again", 40.0, false);
+    // A panel under the words: the wreck and the road behind them are
+    // anything from white to black.
+    eng::Object& panel = s.create("DriveAgainPanel", &layer);
+    auto& prt = panel.add<eng::RectTransform>();
+    prt.sizeDelta = {760.0, 230.0};
+    auto& back = panel.add<eng::Image>();
+    back.color = eng::Color{0.05f, 0.07f, 0.12f, 0.78f};
+    back.cornerRadius = 28.0;
+    label(s, "DriveAgainTitle", panel, 40.0, 100.0, "CRASHED", 84.0, true).color = eng::Color{1.0f, 0.42f, 0.32f, 1.0f};
+    label(s, "DriveAgainHint", panel, -55.0, 60.0, "Tap or press any key to drive again", 40.0, false);
 
     auto& keeper = s.create("DriveAgainControl").add<DriveAgain>();
     keeper.car = car;
