@@ -76,6 +76,10 @@ void installWindowedDevices(Game& game, WindowedLoop& loop) {
     // Shared by the handler and the overlay; the loop drops its overlays
     // before its renderer and window, so the interface goes while the GL
     // context is still there.
+    // No text fields anywhere: without text input, a desktop's input method
+    // does not open its candidate window over the game on a key press.
+    SDL_StopTextInput();
+
     auto devices = std::make_shared<WindowedDevices>(game);
     devices->setWindow(loop.window().sdl());
     const glm::ivec2 d = loop.window().drawableSize();

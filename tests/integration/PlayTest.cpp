@@ -112,6 +112,10 @@ TEST(Steering, EdgeCases) {
          nullptr,
          {{"pressed", [](Play& p) { p.mouse(SDL_MOUSEBUTTONDOWN, 1214, 60); }, 0.0f},
           {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 1214, 60); }, 0.0f}}},
+        {"the coin button at the top left, over the left zone's side",
+         nullptr,
+         {{"pressed", [](Play& p) { p.mouse(SDL_MOUSEBUTTONDOWN, 150, 56); }, 0.0f},
+          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 150, 56); }, 0.0f}}},
         {"no object named \"Player\"",
          [](Play& p) { p.player->setName("Wreck"); },
          {{"left thumb", down(1, kLeftX), 0.0f},
@@ -180,7 +184,11 @@ TEST(RunScreen, DistanceCoinsAndBonusBarsShowAndChange) {
     const struct {
         const char* kind;
         eng::Image* bar;
-    } kinds[] = {{"Magnet", bars->Magnet}, {"Ghost", bars->Ghost}, {"X5", bars->X5Coins}};
+        eng::Object* indicator;
+        bool& running;
+    } kinds[] = {{"Magnet", bars->Magnet, bars->gMagnet, bars->magnetOn},
+                 {"Ghost", bars->Ghost, bars->gGhost, bars->ghostOn},
+                 {"X5", bars->X5Coins, bars->gX5Coins, bars->x5CoinOn}};
 
     std::string lastDistance, lastCoins;
     int distanceChanges = 0, coinChanges = 0;
@@ -217,6 +225,20 @@ TEST(RunScreen, DistanceCoinsAndBonusBarsShowAndChange) {
     EXPECT_GE(distanceChanges, 20);
     EXPECT_GE(coinChanges, 3);
     EXPECT_FALSE(barsEmptied.empty()) << "a bonus bar showed, emptied and went away";
+
+    // Each bar in its own row, as its pick-up starts it: its indicator and
+    // the bar inside it come on screen, side by side with the others.
+    for (const auto& k : kinds) {
+        DisplayBonusControl::StartBar(k.bar, k.indicator, k.running);
+        p.frame();
+        eng::UiRect row, bar;
+        ASSERT_TRUE(p.onScreen(std::string("Indicator") + k.kind, row)) << k.kind;
+        ASSERT_TRUE(p.onScreen(std::string("Bar") + k.kind, bar)) << k.kind;
+        EXPECT_TRUE(row.contains(bar.center())) << k.kind;
+    }
+    eng::UiRect magnet, ghost, x5;
+    ASSERT_TRUE(p.onScreen("IndicatorMagnet", magnet) && p.onScreen("IndicatorGhost", ghost) && p.onScreen("IndicatorX5", x5));
+    EXPECT_FALSE(magnet.overlaps(ghost) || ghost.overlaps(x5) || magnet.overlaps(x5));
 }
 
 // After a crash: what a player may press to drive on, and when.
