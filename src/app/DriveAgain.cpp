@@ -40,6 +40,7 @@ void DriveAgain::update() {
 eng::Routine DriveAgain::OpenAfterCrash() {
     co_await eng::waitSeconds(kWindowDelay);
     opening_ = false;
+    if (car->body && car->body->constraints() != eng::kFreezeAll) co_return;  // restarted meanwhile
     // As the crash window does: the wave must not roll over the wreck while
     // the player looks at it.
     if (car->waveControl) car->waveControl->ActiveOff();
