@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/DriveAgain.h"
 #include "app/Screenshot.h"
 #include "app/WindowedLoop.h"
 #include "platform/BulletPhysics.h"
@@ -68,7 +69,12 @@ bool Game::setUp(const Options& o, std::string& error) {
         scene::buildLookPreview(*engine_, lp);
     } else {
         scene::buildScene(*engine_, so, built_);
-        if (o.autopilot) addAutopilot(*engine_, built_);
+        // The autopilot starts its own new games after a crash; a player
+        // needs a way on until the crash window exists.
+        if (o.autopilot)
+            addAutopilot(*engine_, built_);
+        else
+            addDriveAgain(*engine_);
     }
     if (!script_.checkObjects(*engine_, error)) return false;
     engine_->begin();

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "platform/Parse.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,18 +10,7 @@ namespace app {
 
 namespace {
 
-bool parseUnsigned(const std::string& s, std::uint64_t& out) {
-    if (s.empty() || s.size() > 20) return false;
-    std::uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
-        if (v > (UINT64_MAX - d) / 10) return false;
-        v = v * 10 + d;
-    }
-    out = v;
-    return true;
-}
+bool parseUnsigned(const std::string& s, std::uint64_t& out) { return eng::parseDecimal(s, out); }
 
 bool parseSeconds(const std::string& s, double& out) {
     if (s.empty()) return false;

@@ -45,6 +45,7 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
 bool WindowedLoop::frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        noteBackground(e);
         if (window_->handleEvent(e)) continue;
         bool taken = false;
         for (auto& h : handlers_)
@@ -56,10 +57,25 @@ bool WindowedLoop::frame() {
     }
     if (window_->closeRequested()) return false;
 
+    eng::Engine& engine = game_->engine();
     const auto now = std::chrono::steady_clock::now();
+    if (background_) {
+        // Away like a phone app in the background: game time stands still
+        // (so nothing happens to the run meanwhile) and nothing is heard,
+        // without touching the player's own sound setting.
+        if (!silenced_) {
+            eng::AudioMixer quiet = engine.services().audio;
+            quiet.setPaused(true);
+            engine.audioBackend().sync(engine.scene(), quiet, 0.0);
+            silenced_ = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        last_ = nextFrame_ = std::chrono::steady_clock::now();
+        return true;
+    }
+    silenced_ = false;
     const double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    eng::Engine& engine = game_->engine();
     game_->script().apply(engine, engine.services().time.time() + dt);
     engine.frame(dt);
     renderer_->update();
@@ -108,6 +124,19 @@ bool WindowedLoop::frame() {
             std::this_thread::sleep_until(nextFrame_);
     }
     return quitAfter_ < 0.0 || engine.services().time.time() < quitAfter_;
+}
+
+void WindowedLoop::noteBackground(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) background_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            background_ = false;
+    } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+        background_ = true;
+    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+        background_ = false;
+    }
 }
 
 int WindowedLoop::run() {

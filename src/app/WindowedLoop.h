@@ -9,6 +9,8 @@
 // - event handlers see every SDL event the window does not keep for itself
 //   (close, F11 and Alt+Enter); a handler returns true to keep an event from
 //   the handlers after it. Escape closes the window unless a handler took it.
+// - while the window is minimised the game stands still and is silent, as a
+//   phone app does in the background.
 // - overlays draw after the 3D scene and before the swap, into the window's
 //   framebuffer at full resolution (also when the scene is drawn smaller,
 //   --render-scale) with GL set for 2D: no depth test, no culling, alpha
@@ -72,6 +74,10 @@ private:
     std::unique_ptr<eng::OffscreenTarget> scaled_;  // the 3D scene below full resolution
     double quitAfter_ = -1.0;   // game seconds; < 0: never
     std::uint64_t frames_ = 0;
+    bool background_ = false;  // minimised, or an app sent to the background
+    bool silenced_ = false;
+
+    void noteBackground(const SDL_Event& e);
 };
 
 // Plugs the input devices and the interface into the window's loop; the

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include "platform/Parse.h"
 #include "platform/Time.h"
 
 #include <chrono>
@@ -21,18 +22,7 @@ std::uint64_t Clock::machineNowTicks() {
     return static_cast<std::uint64_t>(ticks);
 }
 
-bool Clock::parse(const std::string& text, std::uint64_t& ticks) {
-    if (text.empty() || text.size() > 20) return false;
-    std::uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
-        if (v > (UINT64_MAX - d) / 10) return false;
-        v = v * 10 + d;
-    }
-    ticks = v;
-    return true;
-}
+bool Clock::parse(const std::string& text, std::uint64_t& ticks) { return parseDecimal(text, ticks); }
 
 std::uint64_t Clock::nowTicks() const {
     if (followGameTime_ && time_) {

@@ -40,6 +40,39 @@ std::string timestamp() {
     return buf;
 }
 
+// One row of the kv table as a key and a typed value. False, with the
+// reason, for a row the store cannot hold (an integer out of range, a blob).
+bool readRow(sqlite3_stmt* st, std::string& key, KeyValueStore::Value& value, std::string& why) {
+    const unsigned char* k = sqlite3_column_text(st, 0);
+    if (!k) {
+        why = "a row without a key";
+        return false;
+    }
+    key = reinterpret_cast<const char*>(k);
+    switch (sqlite3_column_type(st, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+            if (v < INT32_MIN || v > INT32_MAX) {
+                why = "value of \"" + key + "\" is out of the integer range";
+                return false;
+            }
+            value = static_cast<std::int32_t>(v);
+            return true;
+        }
+        case SQLITE_FLOAT:
+            value = static_cast<float>(sqlite3_column_double(st, 1));
+            return true;
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(st, 1);
+            value = std::string(t ? reinterpret_cast<const char*>(t) : "");
+            return true;
+        }
+        default:
+            why = "value of \"" + key + "\" has an unknown type";
+            return false;
+    }
+}
+
 // Reads whatever rows a (possibly damaged) store still gives up. Rows are read
 // one by one so that a fault part way through keeps the rows before it.
 std::vector<std::pair<std::string, KeyValueStore::Value>> salvage(const std::string& path) {
@@ -51,28 +84,10 @@ std::vector<std::pair<std::string, KeyValueStore::Value>> salvage(const std::str
     }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char* k = sqlite3_column_text(st, 0);
-            if (!k) continue;
-            std::string key(reinterpret_cast<const char*>(k));
-            switch (sqlite3_column_type(st, 1)) {
-                case SQLITE_INTEGER: {
-                    const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-                    if (v >= INT32_MIN && v <= INT32_MAX) rows.emplace_back(key, static_cast<std::int32_t>(v));
-                    break;
-                }
-                case SQLITE_FLOAT:
-                    rows.emplace_back(key, static_cast<float>(sqlite3_column_double(st, 1)));
-                    break;
-                case SQLITE_TEXT: {
-                    const unsigned char* t = sqlite3_column_text(st, 1);
-                    rows.emplace_back(key, std::string(t ? reinterpret_cast<const char*>(t) : ""));
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
+        std::string key, why;
+        KeyValueStore::Value v;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (readRow(st, key, v, why)) rows.emplace_back(key, v);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -202,32 +217,13 @@ bool KeyValueStore::loadAll(std::string& error) {
         return false;
     }
     int rc;
+    std::string key, why;
+    Value v;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        if (!k) continue;
-        std::string key(reinterpret_cast<const char*>(k));
-        switch (sqlite3_column_type(st, 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-                if (v < INT32_MIN || v > INT32_MAX) {
-                    log_.line("store: value of \"" + key + "\" is out of the integer range; ignored");
-                    break;
-                }
-                values_[key] = static_cast<std::int32_t>(v);
-                break;
-            }
-            case SQLITE_FLOAT:
-                values_[key] = static_cast<float>(sqlite3_column_double(st, 1));
-                break;
-            case SQLITE_TEXT: {
-                const unsigned char* t = sqlite3_column_text(st, 1);
-                values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
-                break;
-            }
-            default:
-                log_.line("store: value of \"" + key + "\" has an unknown type; ignored");
-                break;
-        }
+        if (readRow(st, key, v, why))
+            values_[key] = v;
+        else
+            log_.line("store: " + why + "; ignored");
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok) error = sqlite3_errmsg(db_);

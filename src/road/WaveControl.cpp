@@ -4,22 +4,39 @@
 #include "platform/Time.h"
 #include "vehicle/CarControl.h"
 
+// A run started over puts the car back at the start: far behind a wave
+// that chased it down the road, or just ahead of the tail of one that waited
+// at the wreck (its front reaches 22 ahead of its position). Either way the
+// wave would crash the new run at once: it is put behind the car instead.
+// The car never runs backwards this fast, and in a chase the wave is always
+// behind it, so this happens only after a new game or a restart. It is
+// looked at before each physics step too: a new game started by a button
+// puts the car back before the frame's physics, which would otherwise find
+// the car inside the wave.
+bool WaveControl::startOverIfCarPutBack() {
+    const double p = PosPlayer->position().z;
+    const bool jumpedBack = hasLastCarZ_ && p < lastCarZ_ - kJumpBack;
+    lastCarZ_ = p;
+    hasLastCarZ_ = true;
+    eng::Object& me = object();
+    const eng::Vec3 own = me.position();
+    if (own.z <= p && !jumpedBack) return false;
+    me.setPosition({own.x, own.y, p - kFar});
+    return true;
+}
+
+void WaveControl::fixedUpdate() {
+    if (PosPlayer) startOverIfCarPutBack();
+}
+
 void WaveControl::update() {
     if (!PosPlayer) return;
+    if (startOverIfCarPutBack()) return;
     eng::Object& me = object();
     const eng::Vec3 own = me.position();
     const double p = PosPlayer->position().z;
     posWaveNew = {own.x, own.y, p - kNear};
     startWavePos = {own.x, own.y, p - kFar};
-    // A run started over puts the car back at the start, far behind a wave
-    // that chased it down the road. Drifting back, the wave would sweep
-    // through the car and crash the new run at once: it is put behind the
-    // car instead. In a chase the wave is always behind the car, so this
-    // happens only after a new game or a restart.
-    if (own.z > p) {
-        me.setPosition(startWavePos);
-        return;
-    }
     const double t = kRate * time().deltaTime();
     if (!active) {
         me.setPosition(eng::lerp(own, startWavePos, t));

@@ -25,7 +25,14 @@ public:
 
     void ActiveOn() { active = true; }
     void ActiveOff() { active = false; }
+    void fixedUpdate() override;
     void update() override;
 
     void remapRefs(const eng::RefRemap& r) override;
+
+private:
+    bool startOverIfCarPutBack();
+    static constexpr double kJumpBack = 5.0;  // units in one frame: the car put back, not driven
+    double lastCarZ_ = 0.0;
+    bool hasLastCarZ_ = false;
 };

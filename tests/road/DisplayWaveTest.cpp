@@ -115,9 +115,20 @@ TEST_F(Wave, IsPutBehindTheCarWhenARunStartsOverInsteadOfSweepingThroughIt) {
     frame();
     putCar(40.0);  // a new game
     frame();
-    EXPECT_DOUBLE_EQ(wave.position().z, 40.0 - 65.0);
+    // Put back before the frame's physics, then one frame of the chase.
+    EXPECT_NEAR(wave.position().z, 40.0 - 65.0, 0.5);
     seconds(3.0);
     EXPECT_LT(wave.position().z, 40.0 - 20.0) << "it chases from behind again";
+
+    // A wave that waited at a wreck at 100 lies 65 behind it, its front
+    // ahead of the start's tail: the new game puts it back as well.
+    putCar(100.0);
+    wave.get<WaveControl>()->active = false;
+    wave.setPosition({0.0, 0.0, 100.0 - 65.0});
+    frame();
+    putCar(40.0);
+    frame();
+    EXPECT_NEAR(wave.position().z, 40.0 - 65.0, 0.5);
 }
 
 }  // namespace

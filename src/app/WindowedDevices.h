@@ -1,0 +1,48 @@
+#pragma once
+// The player's devices and the interface joined to one game: the mouse,
+// every finger of a touch screen, the keyboard and gamepads go through the
+// interface's hit test into the engine's Input (a finger on a steering zone
+// is a press on "ButtonLeft" or "ButtonRight", lifting it the release); the
+// window's focus reaches the app services; the interface draws over the
+// game picture. installWindowedDevices (WindowedLoop.h) plugs one into the
+// window's loop; tests drive one without a window.
+
+#include "platform/UiOverlay.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace app {
+
+class DriveAgain;
+class Game;
+
+class WindowedDevices {
+public:
+    explicit WindowedDevices(Game& game);
+    ~WindowedDevices();  // with the GL context still current once it has drawn
+    WindowedDevices(const WindowedDevices&) = delete;
+    WindowedDevices& operator=(const WindowedDevices&) = delete;
+
+    void setWindow(SDL_Window* w) { ui_.setWindow(w); }
+    // Every SDL event the window does not keep for itself. Never takes one:
+    // Escape still reaches the window.
+    bool handleEvent(const SDL_Event& e);
+    // After the 3D scene, before the swap, into the bound framebuffer.
+    void draw(int drawableWidth, int drawableHeight) { ui_.draw(drawableWidth, drawableHeight); }
+    // The screen size pointers are laid out against, without drawing.
+    void setScreen(int widthPx, int heightPx) { ui_.setScreen(widthPx, heightPx); }
+
+    eng::UiOverlay& ui() { return ui_; }
+
+private:
+    Game& game_;
+    eng::UiOverlay ui_;
+    DriveAgain* driveAgain_ = nullptr;
+};
+
+// What a desktop opens for a link the game asks for: store links of the
+// phone builds ("market://details?id=...") become the store's web page.
+std::string desktopLink(const std::string& url);
+
+}  // namespace app
