@@ -14,6 +14,8 @@
 #include "vehicle/CarControl.h"
 #include "vehicle/UserInput.h"
 
+#include "support/TouchingPairs.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -89,18 +91,7 @@ protected:
 
     // One physics step's worth of touching pairs, as the world reports them.
     void touching(std::initializer_list<std::pair<eng::Collider*, eng::Collider*>> pairs) {
-        std::vector<eng::PairReport> reports;
-        for (auto& [a, b] : pairs) {
-            eng::PairReport r;
-            r.a = a;
-            r.b = b;
-            r.trigger = a->isTrigger || b->isTrigger;
-            reports.push_back(r);
-        }
-        auto& t = engine.services().time;
-        t.setInFixedStep(true);
-        engine.contacts().dispatch(scene(), reports);
-        t.setInFixedStep(false);
+        testsupport::touching(engine, pairs);
     }
 
     eng::BoxCollider& box(const std::string& name, eng::Object* parent = nullptr, bool trigger = false) {

@@ -9,6 +9,8 @@
 #include "scene/BuildScene.h"
 #include "vehicle/CarControl.h"
 
+#include "support/TouchingPairs.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,18 +73,7 @@ public:
 
     // One physics step's worth of touching pairs, as the world reports them.
     void touching(std::initializer_list<std::pair<eng::Collider*, eng::Collider*>> pairs) {
-        std::vector<eng::PairReport> reports;
-        for (auto& [a, b] : pairs) {
-            eng::PairReport r;
-            r.a = a;
-            r.b = b;
-            r.trigger = a->isTrigger || b->isTrigger;
-            reports.push_back(r);
-        }
-        auto& t = engine.services().time;
-        t.setInFixedStep(true);
-        engine.contacts().dispatch(scene(), reports);
-        t.setInFixedStep(false);
+        testsupport::touching(engine, pairs);
     }
 
     eng::Engine engine;
