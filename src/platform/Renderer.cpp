@@ -1,5 +1,6 @@
 #include "platform/Renderer.h"
 
+#include "platform/GlProgram.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/RenderShaders.h"
@@ -21,52 +22,14 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
-GLuint compile(GLenum type, const std::string& src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
 
     // `defines` go after the version line ("#define LIGHTS 1\n").
     bool build(const std::string& defines, const std::string& vs, const std::string& fs, std::string& error) {
-        const std::string head = "#version 330 core\n" + defines;
-        GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
-        if (!v) return false;
-        GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, error);
-        if (!f) {
-            glDeleteShader(v);
-            return false;
-        }
-        id = glCreateProgram();
-        glAttachShader(id, v);
-        glAttachShader(id, f);
-        glLinkProgram(id);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048] = {0};
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            error = std::string("link: ") + log;
-            return false;
-        }
-        return true;
+        id = linkProgram(glslHeader("highp", defines), vs, fs, error);
+        return id != 0;
     }
     GLint u(const char* name) {
         auto it = locations.find(name);

@@ -1,5 +1,6 @@
 #include "platform/UiRenderer.h"
 
+#include "platform/GlProgram.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -66,23 +67,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const std::string& src, Log& log) {
-    const GLuint s = glCreateShader(kind);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        log.line(std::string("UI: shader did not compile: ") + buf);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 Color mul(Color c, float k, float alphaMul) { return {c.r * k, c.g * k, c.b * k, c.a * alphaMul}; }
 
 // The state of the pointer target an element belongs to.
@@ -125,24 +109,10 @@ UiRenderer::UiRenderer(Log& log, TextRaster& text) : log_(log), text_(text) {
         log_.line("UI: OpenGL functions could not be loaded; the interface is not drawn");
         return;
     }
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const bool es = version && std::strstr(version, "OpenGL ES");
-    const std::string head = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    const unsigned vs = compile(GL_VERTEX_SHADER, head + kVertex, log_);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, head + kFragment, log_);
-    if (!vs || !fs) return;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        log_.line("UI: shader program did not link");
-        glDeleteProgram(program_);
-        program_ = 0;
+    std::string error;
+    program_ = linkProgram(glslHeader("mediump"), kVertex, kFragment, error);
+    if (!program_) {
+        log_.line("UI: the interface's shaders did not build; the interface is not drawn (" + error + ")");
         return;
     }
     uScreen_ = glGetUniformLocation(program_, "uScreen");
