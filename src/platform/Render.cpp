@@ -3,6 +3,8 @@
 #include "platform/Object.h"
 #include "platform/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -17,6 +19,15 @@ void Mesh::computeBounds() {
         boundsMin = glm::min(boundsMin, p);
         boundsMax = glm::max(boundsMax, p);
     }
+}
+
+double Camera::verticalFieldOfView(double aspect) const {
+    const double fov = std::clamp(fieldOfView, 1.0, 179.0);
+    if (narrowestAspect <= 0.0 || aspect <= 0.0 || aspect >= narrowestAspect) return fov;
+    // Same half-width of the view as on the narrowest screen we design for:
+    // tan(h/2) = tan(v/2) * aspect must stay tan(v0/2) * narrowestAspect.
+    const double half = std::atan(std::tan(0.5 * fov * kDegToRad) * narrowestAspect / aspect);
+    return std::clamp(2.0 * half / kDegToRad, fov, std::max(fov, std::min(widestFieldOfView, 179.0)));
 }
 
 bool shading::exists(const std::string& name) {

@@ -65,7 +65,16 @@ public:
 
 class Camera : public Behaviour<Camera> {
 public:
+    // The vertical field of view in degrees on a screen of this shape.
+    double verticalFieldOfView(double aspect) const;
+
     double fieldOfView = 60.0;  // vertical, degrees
+    // On a screen narrower than this (width / height) the view keeps the
+    // width it has at this shape, the vertical field growing up to
+    // widestFieldOfView, so a phone held upright still sees across the road.
+    // 0: the vertical field stays as it is on every screen.
+    double narrowestAspect = 0.0;
+    double widestFieldOfView = 120.0;  // degrees, vertical
     double nearClip = 0.3;
     double farClip = 1000.0;
     Color background{0.5f, 0.7f, 0.9f, 1.0f};

@@ -672,7 +672,8 @@ struct Renderer::Impl : SceneObserver {
         }
         const double nearClip = std::max(0.01, cam->nearClip);
         const double farClip = std::max(nearClip + 1.0, cam->farClip);
-        const float fovy = static_cast<float>(std::clamp(cam->fieldOfView, 1.0, 179.0) * kDegToRad);
+        const float fovy =
+            static_cast<float>(cam->verticalFieldOfView(static_cast<double>(width) / static_cast<double>(height)) * kDegToRad);
         const glm::mat4 proj = glm::perspective(fovy, static_cast<float>(width) / static_cast<float>(height),
                                                 static_cast<float>(nearClip), static_cast<float>(farClip));
         const glm::mat4 viewProj = proj * view;

@@ -258,6 +258,9 @@ eng::Object& camera(eng::Scene& s, const std::string& name, eng::Object& rig, co
     o.setLocalEulerAngles({pitch, 0.0, 0.0});
     auto& cam = o.add<eng::Camera>();
     cam.fieldOfView = fov;
+    // The fields of view are chosen for a wide screen; on a tablet or an
+    // upright phone the cars in the outer lanes must stay in view.
+    cam.narrowestAspect = 16.0 / 9.0;
     return o;
 }
 
