@@ -33,6 +33,10 @@ class Canvas : public Behaviour<Canvas> {
 public:
     Vec2 referenceResolution{1280.0, 720.0};
     double matchWidthOrHeight = 0.5;  // 0: scale by width, 1: by height
+    // The fewest reference pixels the screen is wide: on a tall narrow screen
+    // the scale shrinks so that a row laid out for this width still fits
+    // (0: no such floor).
+    double minimumWidth = 0.0;
     int sortOrder = 0;
 };
 

@@ -38,7 +38,8 @@ double UiLayout::canvasScale(const Canvas& c, double w, double h) {
     const double rw = c.referenceResolution.x > 0.0 ? c.referenceResolution.x : 1280.0;
     const double rh = c.referenceResolution.y > 0.0 ? c.referenceResolution.y : 720.0;
     const double m = clamp01(c.matchWidthOrHeight);
-    return std::exp2(std::log2(w / rw) * (1.0 - m) + std::log2(h / rh) * m);
+    const double scale = std::exp2(std::log2(w / rw) * (1.0 - m) + std::log2(h / rh) * m);
+    return c.minimumWidth > 0.0 ? std::min(scale, w / c.minimumWidth) : scale;
 }
 
 bool UiLayout::takesPointer(const Object& o) {

@@ -22,6 +22,11 @@ using eng::Vec2;
 // height, and nothing leaves the screen at either end.
 constexpr Vec2 kReference{1280.0, 720.0};
 constexpr double kMatch = 0.5;
+// The top row needs this many reference pixels across: the coin button
+// (28 + 240) on each side of the distance's 440-wide box, and a little air.
+// A phone held upright shrinks the interface until it fits rather than
+// letting the coins run into the distance.
+constexpr double kMinimumWidth = 1000.0;
 
 // Press-and-hold zones for steering: the lower 70 % of each half of the
 // screen, so a thumb anywhere near a bottom corner steers, while the top
@@ -204,6 +209,7 @@ void buildHud(eng::Engine& engine) {
     auto& canvas = hud.add<eng::Canvas>();
     canvas.referenceResolution = kReference;
     canvas.matchWidthOrHeight = kMatch;
+    canvas.minimumWidth = kMinimumWidth;
 
     // Coin balance, which is also the shop button.
     eng::Object& coinButton = element(s, "ButtonCoin", hud, at({0.0, 1.0}, {0.0, 1.0}, {28.0, -22.0}, {240.0, 68.0}));

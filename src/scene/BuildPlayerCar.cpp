@@ -261,6 +261,7 @@ eng::Object& camera(eng::Scene& s, const std::string& name, eng::Object& rig, co
     // The fields of view are chosen for a wide screen; on a tablet or an
     // upright phone the cars in the outer lanes must stay in view.
     cam.narrowestAspect = 16.0 / 9.0;
+    cam.widestFieldOfView = 130.0;
     return o;
 }
 

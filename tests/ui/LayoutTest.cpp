@@ -14,6 +14,9 @@ struct Screen {
     int w, h;
 };
 const Screen kScreens[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"21:9", 2520, 1080}};
+// The run screen also on screens held upright, where the top row is short of width.
+const Screen kRunScreens[] = {{"4:3", 1024, 768},          {"16:9", 1920, 1080},          {"21:9", 2520, 1080},
+                              {"3:4 upright", 768, 1024}, {"9:16 upright", 1080, 1920}, {"9:20 upright", 1080, 2400}};
 
 eng::Object& element(eng::Scene& s, const char* name, eng::Object* parent, eng::Vec2 aMin, eng::Vec2 aMax,
                      eng::Vec2 pivot, eng::Vec2 pos, eng::Vec2 size) {
@@ -157,7 +160,7 @@ TEST(RunScreen, FitsEveryScreenShapeAndRoutesPressesToTheRightPlace) {
     BuiltHud hud(true);
     eng::UiLayout layout(hud.engine.scene());
     const char* buttons[] = {"ButtonCoin", "ButtonMenu", "DistanceText", "BonusBars", "ButtonLeftLook", "ButtonRightLook"};
-    for (const auto& sc : kScreens) {
+    for (const auto& sc : kRunScreens) {
         SCOPED_TRACE(sc.name);
         layout.setScreen(sc.w, sc.h);
         layout.update();
