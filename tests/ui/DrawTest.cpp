@@ -3,7 +3,7 @@
 // the run screen with bonus bars part full.
 //
 // Pictures go to $TR_UI_PICTURES (a folder) when it is set, else to the
-// working directory.
+// system's temporary folder.
 #include "platform/Engine.h"
 #include "platform/UiOverlay.h"
 #include "scene/BuildScene.h"
@@ -15,12 +15,15 @@
 #include <stb_image_write.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
+// Never the folder the test was started in: that may be the source tree.
 std::string picturePath(const std::string& name) {
     const char* dir = std::getenv("TR_UI_PICTURES");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
+    const std::filesystem::path base = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    return (base / name).string();
 }
 
 // An off-screen GL context and a framebuffer of the asked size.
