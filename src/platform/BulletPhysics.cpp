@@ -170,41 +170,48 @@ struct BodyRec : Proxy, RigidbodyBackend {
     void setAngularVelocity(const Vec3& w) override {
         if (!kinematic) body->setAngularVelocity(bt(w) * factorAngular());
     }
+    // Acceleration and VelocityChange are per kilogram; Impulse and
+    // VelocityChange act at once, the other two over the step.
+    btVector3 massScaled(const Vec3& f, ForceMode mode) const {
+        const bool perKg = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+        return perKg ? bt(f) * btScalar(bodyMass()) : bt(f);
+    }
+    static bool atOnce(ForceMode mode) { return mode == ForceMode::Impulse || mode == ForceMode::VelocityChange; }
+
     void addForce(const Vec3& f, ForceMode mode) override {
         if (kinematic) return;
         syncMass();
-        const btVector3 v = bt(f);
-        switch (mode) {
-            case ForceMode::Force: body->applyCentralForce(v); break;
-            case ForceMode::Acceleration: body->applyCentralForce(v * btScalar(bodyMass())); break;
-            case ForceMode::Impulse: body->applyCentralImpulse(v); break;
-            case ForceMode::VelocityChange: body->applyCentralImpulse(v * btScalar(bodyMass())); break;
-        }
+        const btVector3 v = massScaled(f, mode);
+        if (atOnce(mode))
+            body->applyCentralImpulse(v);
+        else
+            body->applyCentralForce(v);
     }
     void addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) override {
         if (kinematic) return;
         syncMass();
         catchUp();
         const btVector3 rel = toWorld(worldPoint) - body->getCenterOfMassPosition();
-        const btVector3 v = bt(f);
-        switch (mode) {
-            case ForceMode::Force: body->applyForce(v, rel); break;
-            case ForceMode::Acceleration: body->applyForce(v * btScalar(bodyMass()), rel); break;
-            case ForceMode::Impulse: body->applyImpulse(v, rel); break;
-            case ForceMode::VelocityChange: body->applyImpulse(v * btScalar(bodyMass()), rel); break;
-        }
+        const btVector3 v = massScaled(f, mode);
+        if (atOnce(mode))
+            body->applyImpulse(v, rel);
+        else
+            body->applyForce(v, rel);
     }
     void addTorque(const Vec3& t, ForceMode mode) override {
         if (kinematic) return;
         syncMass();
         const btVector3 v = bt(t);
-        const btMatrix3x3& B = body->getWorldTransform().getBasis();
-        const btVector3 inv = body->getInvInertiaDiagLocal();
-        const btVector3 I(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
-        const btMatrix3x3 inertiaWorld = B.scaled(I) * B.transpose();
         switch (mode) {
             case ForceMode::Force: body->applyTorque(v); break;
-            case ForceMode::Acceleration: body->applyTorque(inertiaWorld * v); break;
+            case ForceMode::Acceleration: {
+                const btMatrix3x3& B = body->getWorldTransform().getBasis();
+                const btVector3 inv = body->getInvInertiaDiagLocal();
+                const btVector3 I(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                                  inv.z() > 0 ? 1 / inv.z() : 0);
+                body->applyTorque(B.scaled(I) * B.transpose() * v);
+                break;
+            }
             case ForceMode::Impulse: body->applyTorqueImpulse(v); break;
             case ForceMode::VelocityChange:
                 body->setAngularVelocity(body->getAngularVelocity() + v * factorAngular());
