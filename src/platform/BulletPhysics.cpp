@@ -460,7 +460,6 @@ struct BulletPhysics::Impl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<WheelRec>> wheels;
-    Scene* scene = nullptr;
 
     Vec3 origin{0.0};
     double rebaseDistance = 256.0;
@@ -1387,7 +1386,6 @@ BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>(*this)) {}
 BulletPhysics::~BulletPhysics() = default;
 
 void BulletPhysics::attach(Scene& scene) {
-    impl_->scene = &scene;
     scene.addObserver(this);
     impl_->adopt(scene);
 }
