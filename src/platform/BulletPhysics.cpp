@@ -105,12 +105,12 @@ struct WheelRec {
     bool live = false;
     // Filled per step.
     btVector3 mount, up, forward;
+    double bodyX = 0.0, bodyZ = 0.0;  // mount from the centre of mass, in the body's axes
     double sprungMass = 0.0;
     bool grounded = false;
     btVector3 point, normal;
     double travel = 0.0;    // hit distance from the mount
     double scale = 1.0;     // of the wheel object: radius and travel grow with it
-    BodyRec* groundBody = nullptr;  // the body under the wheel, if any
     ColliderRec* groundCollider = nullptr;
 };
 
@@ -1165,17 +1165,16 @@ struct BulletPhysics::Impl {
         const double M = b.bodyMass();
         const btVector3 com = t.getOrigin();
         const btMatrix3x3 inv = t.getBasis().transpose();
-        std::vector<double> x(n), z(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const btVector3 p = inv * (ws[i]->mount - com);
-            x[i] = p.x();
-            z[i] = p.z();
+        for (WheelRec* w : ws) {
+            const btVector3 p = inv * (w->mount - com);
+            w->bodyX = p.x();
+            w->bodyZ = p.z();
         }
         // Minimum change from M/n that makes sum m = M, sum m x = 0, sum m z = 0.
         double A[3][3] = {};
         double r[3] = {M, 0.0, 0.0};
         for (std::size_t i = 0; i < n; ++i) {
-            const double row[3] = {1.0, x[i], z[i]};
+            const double row[3] = {1.0, ws[i]->bodyX, ws[i]->bodyZ};
             for (int p = 0; p < 3; ++p) {
                 r[p] -= row[p] * M / static_cast<double>(n);
                 for (int q = 0; q < 3; ++q) A[p][q] += row[p] * row[q];
@@ -1201,7 +1200,7 @@ struct BulletPhysics::Impl {
         }
         double total = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double m = M / static_cast<double>(n) + lambda[0] + lambda[1] * x[i] + lambda[2] * z[i];
+            const double m = M / static_cast<double>(n) + lambda[0] + lambda[1] * ws[i]->bodyX + lambda[2] * ws[i]->bodyZ;
             ws[i]->sprungMass = std::max(0.0, m);
             total += ws[i]->sprungMass;
         }
@@ -1209,14 +1208,15 @@ struct BulletPhysics::Impl {
             for (auto* w : ws) w->sprungMass *= M / total;
     }
 
-    // Inverse of the body's mass as felt at `p` along `d`.
-    static double invMassAt(const BodyRec& b, const btVector3& p, const btVector3& d) {
-        const btRigidBody& body = *b.body;
+    // Inverse of the body's mass as felt at `p` along `d`; `invInertia` is
+    // the body's inverse inertia in world axes.
+    static double invMassAt(const btRigidBody& body, const btMatrix3x3& invInertia, const btVector3& p,
+                            const btVector3& d) {
         const btVector3 lf = body.getLinearFactor();
         const btVector3 af = body.getAngularFactor();
         const double lin = body.getInvMass() * (d.x() * d.x() * lf.x() + d.y() * d.y() * lf.y() + d.z() * d.z() * lf.z());
         const btVector3 c = (p - body.getCenterOfMassPosition()).cross(d) * af;
-        const double ang = c.dot(b.invInertiaWorld() * c);
+        const double ang = c.dot(invInertia * c);
         return lin + ang;
     }
 
@@ -1248,11 +1248,11 @@ struct BulletPhysics::Impl {
             wr->point = wr->mount - wr->up * btScalar(cb.best);
             wr->normal = cb.best > 0.0 ? bt(cb.normal).normalized() : wr->up;
             wr->groundCollider = cb.rec;
-            wr->groundBody = cb.rec ? cb.rec->body : nullptr;
         }
 
         const btVector3 v = body.getLinearVelocity();
         const btVector3 av = body.getAngularVelocity();
+        const btMatrix3x3 invInertia = b.invInertiaWorld();
         for (WheelRec* wr : b.stepWheels) {
             WheelCollider& w = *wr->w;
             wheelsim::Params p;
@@ -1272,7 +1272,7 @@ struct BulletPhysics::Impl {
                 const btVector3 n = wr->normal;
                 const btVector3 pointVel = v + av.cross(wr->point - com);
                 btVector3 groundVel(0, 0, 0);
-                const BodyRec* other = wr->groundBody;
+                const BodyRec* other = wr->groundCollider->body;
                 if (other && other != &b) groundVel = other->body->getVelocityInLocalPoint(wr->point - other->body->getCenterOfMassPosition());
                 const btVector3 rel = pointVel - groundVel;
 
@@ -1290,8 +1290,8 @@ struct BulletPhysics::Impl {
                 c.load = load;
                 c.vx = rel.dot(fwd);
                 c.vy = rel.dot(side);
-                c.invMassX = invMassAt(b, wr->point, fwd) * grounded;
-                c.invMassY = invMassAt(b, wr->point, side) * grounded;
+                c.invMassX = invMassAt(body, invInertia, wr->point, fwd) * grounded;
+                c.invMassY = invMassAt(body, invInertia, wr->point, side) * grounded;
                 if (!wr->live) wr->spin = c.vx / p.radius;  // a wheel put on the road rolls with it
                 const wheelsim::Result res = wheelsim::integrate(p, wr->spin, &c, dt, wheelSubsteps);
 
@@ -1308,7 +1308,7 @@ struct BulletPhysics::Impl {
                 hit.force = load;
                 hit.forwardSlip = res.forwardSlip;
                 hit.sidewaysSlip = res.sidewaysSlip;
-                hit.collider = wr->groundCollider ? wr->groundCollider->c : nullptr;
+                hit.collider = wr->groundCollider->c;
             } else {
                 wheelsim::integrate(p, wr->spin, nullptr, dt, wheelSubsteps);
             }
