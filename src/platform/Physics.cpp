@@ -217,7 +217,6 @@ void ContactTracker::release(std::size_t slot) {
     index_.erase(s.key);
     s.used = false;
     free_.push_back(slot);
-    --active_;
 }
 
 void ContactTracker::dispatch(Scene&, const std::vector<PairReport>& touching) {
@@ -239,7 +238,6 @@ void ContactTracker::dispatch(Scene&, const std::vector<PairReport>& touching) {
             }
             slots_[slot] = Slot{k, r, stepNo_, true};
             index_.emplace(k, slot);
-            ++active_;
             calls_.push_back({&r, Phase::Enter});
         } else {
             Slot& s = slots_[it->second];

@@ -304,7 +304,7 @@ class ContactTracker {
 public:
     void dispatch(Scene& scene, const std::vector<PairReport>& touching);
     void forget(const Collider& c);  // the collider is going away
-    std::size_t activePairs() const { return active_; }
+    std::size_t activePairs() const { return index_.size(); }
     enum class Phase { Enter, Stay, Exit };
 
 private:
@@ -330,8 +330,7 @@ private:
     // staying every step cost no reshuffling; exits go in slot order.
     std::vector<Slot> slots_;
     std::vector<std::size_t> free_;
-    std::unordered_map<Key, std::size_t, KeyHash> index_;
-    std::size_t active_ = 0;
+    std::unordered_map<Key, std::size_t, KeyHash> index_;  // the pairs in use and their slots
     std::vector<std::pair<const PairReport*, Phase>> calls_;
     std::vector<PairReport> exits_;
     std::uint64_t stepNo_ = 0;
