@@ -51,12 +51,17 @@ public:
 
     eng::Scene& scene() { return engine.scene(); }
 
-    eng::Object& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false, eng::Object* parent = nullptr) {
+    // An object at `pos`: in the world, or under `parent` relative to it.
+    eng::Object& place(const std::string& name, Vec3 pos, eng::Object* parent) {
         auto& o = scene().create(name, parent);
         if (parent)
             o.setLocalPosition(pos);
         else
             o.setPosition(pos);
+        return o;
+    }
+    eng::Object& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false, eng::Object* parent = nullptr) {
+        auto& o = place(name, pos, parent);
         auto& c = o.add<eng::BoxCollider>();
         c.size = size;
         c.isTrigger = trigger;
@@ -64,11 +69,7 @@ public:
     }
     eng::Object& ball(const std::string& name, Vec3 pos, double radius, bool trigger = false,
                       eng::Object* parent = nullptr) {
-        auto& o = scene().create(name, parent);
-        if (parent)
-            o.setLocalPosition(pos);
-        else
-            o.setPosition(pos);
+        auto& o = place(name, pos, parent);
         auto& c = o.add<eng::SphereCollider>();
         c.radius = radius;
         c.isTrigger = trigger;
