@@ -35,9 +35,9 @@ void AnimatorPose::apply() {
     // Ease in and out: a lid that starts and stops gently reads as a lid.
     const double t = blend_ * blend_ * (3.0 - 2.0 * blend_);
     Object& o = object();
-    o.setLocalPosition(offPosition + (onPosition - offPosition) * t);
+    o.setLocalPosition(lerp(offPosition, onPosition, t));
     o.setLocalRotation(glm::slerp(quatFromEuler(offEuler), quatFromEuler(onEuler), t));
-    o.setLocalScale(offScale + (onScale - offScale) * t);
+    o.setLocalScale(lerp(offScale, onScale, t));
     applied_ = true;
 }
 
