@@ -22,21 +22,41 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
+// A built program and its uniforms' locations, looked up once when it is
+// built: the draws of a frame set uniforms without a lookup by name. A name the
+// program lacks is -1, which GL ignores.
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    struct Uniforms {
+        GLint viewProj = -1, camRight = -1, camUp = -1;
+        GLint sunDir = -1, sunColor = -1, ambSky = -1, ambGround = -1, fogColor = -1, fog = -1;
+        GLint lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1;
+        GLint color = -1, emission = -1, lit = -1, blend = -1;
+    } u;
 
     // `defines` go after the version line ("#define LIGHTS 1\n").
     bool build(const std::string& defines, const std::string& vs, const std::string& fs, std::string& error) {
         id = linkProgram(glslHeader("highp", defines), vs, fs, error);
-        return id != 0;
-    }
-    GLint u(const char* name) {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        const GLint l = glGetUniformLocation(id, name);
-        locations.emplace(name, l);
-        return l;
+        if (id == 0) return false;
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        u.viewProj = at("uViewProj");
+        u.camRight = at("uCamRight");
+        u.camUp = at("uCamUp");
+        u.sunDir = at("uSunDir");
+        u.sunColor = at("uSunColor");
+        u.ambSky = at("uAmbSky");
+        u.ambGround = at("uAmbGround");
+        u.fogColor = at("uFogColor");
+        u.fog = at("uFog");
+        u.lightCount = at("uLightCount");
+        u.lightPos = at("uLightPos");
+        u.lightColor = at("uLightColor");
+        u.lightDir = at("uLightDir");
+        u.color = at("uColor");
+        u.emission = at("uEmission");
+        u.lit = at("uLit");
+        u.blend = at("uBlend");
+        return true;
     }
     void release() {
         if (id) glDeleteProgram(id);
@@ -292,6 +312,13 @@ struct Renderer::Impl : SceneObserver {
     std::vector<ShadowInstance> shadows;
     std::vector<SpriteInstance> sprites;
     std::vector<TrailVertex> trailVerts;
+    std::vector<std::pair<Vec3, double>> trailLine;  // one trail's points, then where its object is
+    std::vector<std::pair<float, SpriteInstance>> sortedParticles;  // by squared distance
+    struct LightPick {
+        const Light* light;
+        double distance;
+    };
+    std::vector<LightPick> lightPicks;
     std::vector<world::Vertex> groundVerts, markingVerts, skyVerts;
     std::uint64_t frameNo = 0;
 
@@ -611,30 +638,30 @@ struct Renderer::Impl : SceneObserver {
 
     void setLightingUniforms(Program& p, const LightSet* ls, glm::vec3 fog) {
         const glm::vec3 sun = glm::normalize(glm::vec3(env.sunDirection));
-        glUniform3fv(p.u("uSunDir"), 1, &sun.x);
+        glUniform3fv(p.u.sunDir, 1, &sun.x);
         const glm::vec3 sc = rgb(env.sunColor), as = rgb(env.ambientSky), ag = rgb(env.ambientGround);
-        glUniform3fv(p.u("uSunColor"), 1, &sc.x);
-        glUniform3fv(p.u("uAmbSky"), 1, &as.x);
-        glUniform3fv(p.u("uAmbGround"), 1, &ag.x);
+        glUniform3fv(p.u.sunColor, 1, &sc.x);
+        glUniform3fv(p.u.ambSky, 1, &as.x);
+        glUniform3fv(p.u.ambGround, 1, &ag.x);
         if (&p == &meshLit) {
             const int n = ls ? ls->count : 0;
-            glUniform1i(p.u("uLightCount"), n);
+            glUniform1i(p.u.lightCount, n);
             if (n > 0) {
-                glUniform4fv(p.u("uLightPos"), n, &ls->pos[0].x);
-                glUniform4fv(p.u("uLightColor"), n, &ls->color[0].x);
-                glUniform4fv(p.u("uLightDir"), n, &ls->dir[0].x);
+                glUniform4fv(p.u.lightPos, n, &ls->pos[0].x);
+                glUniform4fv(p.u.lightColor, n, &ls->color[0].x);
+                glUniform4fv(p.u.lightDir, n, &ls->dir[0].x);
             }
         }
         const glm::vec3 fc = rgb(env.skyHorizon);
-        glUniform3fv(p.u("uFogColor"), 1, &fc.x);
-        glUniform3fv(p.u("uFog"), 1, &fog.x);
+        glUniform3fv(p.u.fogColor, 1, &fc.x);
+        glUniform3fv(p.u.fog, 1, &fog.x);
     }
 
     void setMaterial(Program& p, const Material& m, bool blend) {
-        glUniform4f(p.u("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(p.u("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-        glUniform1i(p.u("uLit"), m.shading != shading::kUnlit ? 1 : 0);
-        glUniform1i(p.u("uBlend"), blend ? 1 : 0);
+        glUniform4f(p.u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(p.u.emission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1i(p.u.lit, m.shading != shading::kUnlit ? 1 : 0);
+        glUniform1i(p.u.blend, blend ? 1 : 0);
     }
 
     void render(int width, int height, unsigned framebuffer) {
@@ -804,16 +831,13 @@ struct Renderer::Impl : SceneObserver {
 
     void useMeshProgram(Program& p, const glm::mat4& viewProj, const LightSet* ls, glm::vec3 fog) {
         glUseProgram(p.id);
-        glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         setLightingUniforms(p, ls, fog);
     }
 
     LightSet pickLights(const Vec3& camPos, double reach) {
-        struct Pick {
-            const Light* light;
-            double distance;
-        };
-        std::vector<Pick> picks;
+        std::vector<LightPick>& picks = lightPicks;
+        picks.clear();
         for (const Light* l : lights) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0.0) continue;
             const bool dir = l->type == Light::Type::Directional;
@@ -821,7 +845,7 @@ struct Renderer::Impl : SceneObserver {
             if (!dir && d - l->range > reach) continue;
             picks.push_back({l, d});
         }
-        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
+        std::sort(picks.begin(), picks.end(), [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
         LightSet ls;
         ls.count = static_cast<int>(std::min<std::size_t>(picks.size(), kMaxLights));
         for (int i = 0; i < ls.count; ++i) {
@@ -992,7 +1016,7 @@ struct Renderer::Impl : SceneObserver {
     void drawShadows(const glm::mat4& viewProj, glm::vec3 fog) {
         if (shadows.empty()) return;
         glUseProgram(shadow.id);
-        glUniformMatrix4fv(shadow.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(shadow.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         setLightingUniforms(shadow, nullptr, fog);
         glBindVertexArray(shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
@@ -1005,7 +1029,7 @@ struct Renderer::Impl : SceneObserver {
     void drawTrails(const glm::mat4& viewProj, const Vec3& camPos, glm::vec3 fog) {
         trailVerts.clear();
         const double now = scene.services().time.time();
-        std::vector<std::pair<Vec3, double>> line;
+        std::vector<std::pair<Vec3, double>>& line = trailLine;
         for (const TrailRenderer* t : trails) {
             if (!t->isActiveAndEnabled()) continue;
             const auto& pts = t->points();
@@ -1048,7 +1072,7 @@ struct Renderer::Impl : SceneObserver {
         }
         if (trailVerts.empty()) return;
         glUseProgram(trail.id);
-        glUniformMatrix4fv(trail.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(trail.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         setLightingUniforms(trail, nullptr, fog);
         glBindVertexArray(trailVao);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
@@ -1089,7 +1113,8 @@ struct Renderer::Impl : SceneObserver {
         // The sky lies beyond the fog; what is in it is not fogged.
         const std::size_t skyCount = sprites.size();
 
-        std::vector<std::pair<float, SpriteInstance>> sorted;
+        std::vector<std::pair<float, SpriteInstance>>& sorted = sortedParticles;
+        sorted.clear();
         particles.forEachParticle([&](const Particle& p) {
             const glm::vec3 rel(p.position - camPos);
             const Color c = p.color();
@@ -1120,9 +1145,9 @@ struct Renderer::Impl : SceneObserver {
         }
         if (sprites.empty()) return;
         glUseProgram(sprite.id);
-        glUniformMatrix4fv(sprite.u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3fv(sprite.u("uCamRight"), 1, &right.x);
-        glUniform3fv(sprite.u("uCamUp"), 1, &up.x);
+        glUniformMatrix4fv(sprite.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(sprite.u.camRight, 1, &right.x);
+        glUniform3fv(sprite.u.camUp, 1, &up.x);
         glBindVertexArray(spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteInstance)), sprites.data(),

@@ -66,6 +66,16 @@ double sdArc(P p, P c, double r, double halfWidth, double a0, double a1) {
     return std::min(len(p.x - e0.x, p.y - e0.y), len(p.x - e1.x, p.y - e1.y)) - halfWidth;
 }
 
+struct Stroke {
+    P a, b;
+};
+// Straight strokes of one half width, together.
+double sdStrokes(P p, const std::vector<Stroke>& strokes, double halfWidth) {
+    double d = 1e9;
+    for (const Stroke& s : strokes) d = std::min(d, sdSegment(p, s.a, s.b, halfWidth));
+    return d;
+}
+
 std::vector<P> star(P c, double outer, double inner) {
     std::vector<P> v;
     for (int i = 0; i < 10; ++i) {
@@ -123,6 +133,28 @@ private:
 
 using Draw = std::function<void(Painter&)>;
 
+// An icon of white strokes (a cross, an arrow, a tick).
+Draw strokes(std::vector<Stroke> lines, double halfWidth) {
+    return [lines = std::move(lines), halfWidth](Painter& p) {
+        p.fill([&](P q) { return sdStrokes(q, lines, halfWidth); }, kWhite);
+    };
+}
+
+// The speaker of the sound icons.
+void paintSpeaker(Painter& p) {
+    const std::vector<P> s = {{0.12, 0.38}, {0.28, 0.38}, {0.48, 0.2}, {0.48, 0.8}, {0.28, 0.62}, {0.12, 0.62}};
+    p.fill([s](P q) { return sdPolygon(q, s) - 0.02; }, kWhite);
+}
+
+// The two joined notes of the music icons.
+double sdNotes(P q) {
+    double d = std::min(sdCircle(q, {0.34, 0.72}, 0.11), sdCircle(q, {0.7, 0.64}, 0.11));
+    d = std::min(d, sdBox(q, 0.41, 0.2, 0.47, 0.72, 0.0));
+    d = std::min(d, sdBox(q, 0.77, 0.14, 0.83, 0.64, 0.0));
+    d = std::min(d, sdPolygon(q, {{0.41, 0.2}, {0.83, 0.1}, {0.83, 0.22}, {0.41, 0.32}}));
+    return d;
+}
+
 const std::map<std::string, Draw>& library() {
     static const std::map<std::string, Draw> lib = {
         {"circle", [](Painter& p) { p.fill([](P q) { return sdCircle(q, {0.5, 0.5}, 0.48); }, kWhite); }},
@@ -158,8 +190,7 @@ const std::map<std::string, Draw>& library() {
              p.fill([](P q) { return sdCircle(q, {0.5, 0.5}, 0.46); }, kGoldDark);
              p.fill([](P q) { return sdCircle(q, {0.5, 0.5}, 0.4); }, kGold);
              const double w = 0.05;
-             p.fill([w](P q) { return std::min(sdSegment(q, {0.2, 0.4}, {0.4, 0.64}, w), sdSegment(q, {0.4, 0.4}, {0.2, 0.64}, w)); },
-                    kWhite);
+             p.fill([w](P q) { return sdStrokes(q, {{{0.2, 0.4}, {0.4, 0.64}}, {{0.4, 0.4}, {0.2, 0.64}}}, w); }, kWhite);
              p.fill(
                  [w](P q) {
                      double d = sdSegment(q, {0.52, 0.3}, {0.78, 0.3}, w);
@@ -174,26 +205,9 @@ const std::map<std::string, Draw>& library() {
              p.fill([](P q) { return std::min(sdBox(q, 0.27, 0.2, 0.43, 0.8, 0.05), sdBox(q, 0.57, 0.2, 0.73, 0.8, 0.05)); },
                     kWhite);
          }},
-        {"menu",
-         [](Painter& p) {
-             p.fill(
-                 [](P q) {
-                     double d = 1e9;
-                     for (double y : {0.28, 0.5, 0.72}) d = std::min(d, sdSegment(q, {0.22, y}, {0.78, y}, 0.06));
-                     return d;
-                 },
-                 kWhite);
-         }},
-        {"plus",
-         [](Painter& p) {
-             p.fill([](P q) { return std::min(sdSegment(q, {0.5, 0.2}, {0.5, 0.8}, 0.09), sdSegment(q, {0.2, 0.5}, {0.8, 0.5}, 0.09)); },
-                    kWhite);
-         }},
-        {"close",
-         [](Painter& p) {
-             p.fill([](P q) { return std::min(sdSegment(q, {0.25, 0.25}, {0.75, 0.75}, 0.08), sdSegment(q, {0.75, 0.25}, {0.25, 0.75}, 0.08)); },
-                    kWhite);
-         }},
+        {"menu", strokes({{{0.22, 0.28}, {0.78, 0.28}}, {{0.22, 0.5}, {0.78, 0.5}}, {{0.22, 0.72}, {0.78, 0.72}}}, 0.06)},
+        {"plus", strokes({{{0.5, 0.2}, {0.5, 0.8}}, {{0.2, 0.5}, {0.8, 0.5}}}, 0.09)},
+        {"close", strokes({{{0.25, 0.25}, {0.75, 0.75}}, {{0.75, 0.25}, {0.25, 0.75}}}, 0.08)},
         {"play",
          [](Painter& p) {
              const std::vector<P> t = {{0.33, 0.22}, {0.33, 0.78}, {0.8, 0.5}};
@@ -205,58 +219,24 @@ const std::map<std::string, Draw>& library() {
              const std::vector<P> t = {{0.62, 0.1}, {0.86, 0.3}, {0.58, 0.4}};
              p.fill([t](P q) { return sdPolygon(q, t) - 0.02; }, kWhite);
          }},
-        {"arrow_left",
-         [](Painter& p) {
-             p.fill([](P q) { return std::min(sdSegment(q, {0.62, 0.22}, {0.36, 0.5}, 0.085), sdSegment(q, {0.36, 0.5}, {0.62, 0.78}, 0.085)); },
-                    kWhite);
-         }},
-        {"arrow_right",
-         [](Painter& p) {
-             p.fill([](P q) { return std::min(sdSegment(q, {0.38, 0.22}, {0.64, 0.5}, 0.085), sdSegment(q, {0.64, 0.5}, {0.38, 0.78}, 0.085)); },
-                    kWhite);
-         }},
-        {"chevron_down",
-         [](Painter& p) {
-             p.fill([](P q) { return std::min(sdSegment(q, {0.25, 0.38}, {0.5, 0.62}, 0.07), sdSegment(q, {0.5, 0.62}, {0.75, 0.38}, 0.07)); },
-                    kWhite);
-         }},
+        {"arrow_left", strokes({{{0.62, 0.22}, {0.36, 0.5}}, {{0.36, 0.5}, {0.62, 0.78}}}, 0.085)},
+        {"arrow_right", strokes({{{0.38, 0.22}, {0.64, 0.5}}, {{0.64, 0.5}, {0.38, 0.78}}}, 0.085)},
+        {"chevron_down", strokes({{{0.25, 0.38}, {0.5, 0.62}}, {{0.5, 0.62}, {0.75, 0.38}}}, 0.07)},
         {"sound_on",
          [](Painter& p) {
-             const std::vector<P> s = {{0.12, 0.38}, {0.28, 0.38}, {0.48, 0.2}, {0.48, 0.8}, {0.28, 0.62}, {0.12, 0.62}};
-             p.fill([s](P q) { return sdPolygon(q, s) - 0.02; }, kWhite);
+             paintSpeaker(p);
              p.fill([](P q) { return std::min(sdArc(q, {0.5, 0.5}, 0.16, 0.04, -0.8, 0.8), sdArc(q, {0.5, 0.5}, 0.3, 0.04, -0.8, 0.8)); },
                     kWhite);
          }},
         {"sound_off",
          [](Painter& p) {
-             const std::vector<P> s = {{0.12, 0.38}, {0.28, 0.38}, {0.48, 0.2}, {0.48, 0.8}, {0.28, 0.62}, {0.12, 0.62}};
-             p.fill([s](P q) { return sdPolygon(q, s) - 0.02; }, kWhite);
-             p.fill([](P q) { return std::min(sdSegment(q, {0.6, 0.38}, {0.84, 0.62}, 0.05), sdSegment(q, {0.84, 0.38}, {0.6, 0.62}, 0.05)); },
-                    kWhite);
+             paintSpeaker(p);
+             p.fill([](P q) { return sdStrokes(q, {{{0.6, 0.38}, {0.84, 0.62}}, {{0.84, 0.38}, {0.6, 0.62}}}, 0.05); }, kWhite);
          }},
-        {"music_on",
-         [](Painter& p) {
-             p.fill(
-                 [](P q) {
-                     double d = std::min(sdCircle(q, {0.34, 0.72}, 0.11), sdCircle(q, {0.7, 0.64}, 0.11));
-                     d = std::min(d, sdBox(q, 0.41, 0.2, 0.47, 0.72, 0.0));
-                     d = std::min(d, sdBox(q, 0.77, 0.14, 0.83, 0.64, 0.0));
-                     d = std::min(d, sdPolygon(q, {{0.41, 0.2}, {0.83, 0.1}, {0.83, 0.22}, {0.41, 0.32}}));
-                     return d;
-                 },
-                 kWhite);
-         }},
+        {"music_on", [](Painter& p) { p.fill(sdNotes, kWhite); }},
         {"music_off",
          [](Painter& p) {
-             p.fill(
-                 [](P q) {
-                     double d = std::min(sdCircle(q, {0.34, 0.72}, 0.11), sdCircle(q, {0.7, 0.64}, 0.11));
-                     d = std::min(d, sdBox(q, 0.41, 0.2, 0.47, 0.72, 0.0));
-                     d = std::min(d, sdBox(q, 0.77, 0.14, 0.83, 0.64, 0.0));
-                     d = std::min(d, sdPolygon(q, {{0.41, 0.2}, {0.83, 0.1}, {0.83, 0.22}, {0.41, 0.32}}));
-                     return d;
-                 },
-                 Rgba{1.0f, 1.0f, 1.0f, 0.55f});
+             p.fill(sdNotes, Rgba{1.0f, 1.0f, 1.0f, 0.55f});
              p.fill([](P q) { return sdSegment(q, {0.15, 0.15}, {0.85, 0.85}, 0.05); }, kWhite);
          }},
         {"lock",
@@ -271,11 +251,7 @@ const std::map<std::string, Draw>& library() {
              const auto s = star({0.5, 0.54}, 0.44, 0.19);
              p.fill([s](P q) { return sdPolygon(q, s) - 0.02; }, kGold);
          }},
-        {"check",
-         [](Painter& p) {
-             p.fill([](P q) { return std::min(sdSegment(q, {0.2, 0.52}, {0.42, 0.74}, 0.08), sdSegment(q, {0.42, 0.74}, {0.8, 0.3}, 0.08)); },
-                    kWhite);
-         }},
+        {"check", strokes({{{0.2, 0.52}, {0.42, 0.74}}, {{0.42, 0.74}, {0.8, 0.3}}}, 0.08)},
         {"video",
          [](Painter& p) {
              p.fill([](P q) { return sdBox(q, 0.1, 0.28, 0.66, 0.72, 0.08); }, kWhite);

@@ -86,14 +86,8 @@ const std::vector<UiElement>& UiLayout::update() {
             main = c;
     const double mainScale = main ? canvasScale(*main, W, H) : std::exp2(0.5 * std::log2(W / 1280.0) + 0.5 * std::log2(H / 720.0));
 
-    struct Root {
-        RectTransform* rt;
-        int order;
-        std::uint64_t id;
-        double scale;
-        bool canvas;
-    };
-    std::vector<Root> roots;
+    std::vector<Root>& roots = roots_;
+    roots.clear();
     for (auto* rt : rects_) {
         Object& o = rt->object();
         if (!o.activeInHierarchy()) continue;

@@ -81,6 +81,16 @@ private:
     std::vector<RectTransform*> rects_;
     std::vector<Canvas*> canvases_;
     std::vector<UiElement> elements_;
+    // The elements without a laid-out parent, in drawing order; kept to reuse
+    // its memory each frame.
+    struct Root {
+        RectTransform* rt;
+        int order;
+        std::uint64_t id;
+        double scale;
+        bool canvas;
+    };
+    std::vector<Root> roots_;
 };
 
 }  // namespace eng

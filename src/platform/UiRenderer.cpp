@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace eng {
 
@@ -183,31 +182,36 @@ void UiRenderer::quad(const UiRect& r, const UiRect& full, float u0, float v0, f
     vtx(x0, y1, u0, v0);
 }
 
+UiRenderer::Tex UiRenderer::smoothTexture(int internalFormat, int w, int h, unsigned format, const void* pixels) {
+    Tex t;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.w = w;
+    t.h = h;
+    return t;
+}
+
 const UiRenderer::Tex* UiRenderer::textTexture(const std::string& s, int px, bool bold, int wrapWidth) {
-    const auto key = std::make_tuple(s, px, bold, wrapWidth);
-    auto it = texts_.find(key);
+    auto it = texts_.find(std::forward_as_tuple(s, px, bold, wrapWidth));
     if (it != texts_.end()) {
         it->second.used = frame_;
         return it->second.id ? &it->second : nullptr;
     }
     const TextImage img = text_.render(s, px, bold, wrapWidth);
     Tex t;
-    t.used = frame_;
     if (img.width > 0 && img.height > 0) {
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
+        // Rows of one byte a pixel need not start on four-byte boundaries.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.alpha.data());
+        t = smoothTexture(GL_R8, img.width, img.height, GL_RED, img.alpha.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        t.w = img.width;
-        t.h = img.height;
-        t.baseline = img.baseline;
     }
-    auto& slot = texts_[key] = t;
+    t.used = frame_;
+    const Tex& slot = texts_.emplace(std::make_tuple(s, px, bold, wrapWidth), t).first->second;
     return slot.id ? &slot : nullptr;
 }
 
@@ -215,22 +219,12 @@ const UiRenderer::Tex* UiRenderer::iconTexture(const std::string& name, double s
     // Power-of-two sizes: a few textures serve every element size crisply.
     int size = 32;
     while (size < sizePx && size < 512) size *= 2;
-    const auto key = std::make_pair(name, size);
-    auto it = icons_.find(key);
+    auto it = icons_.find(std::forward_as_tuple(name, size));
     if (it != icons_.end()) return it->second.id ? &it->second : nullptr;
     IconImage img;
     Tex t;
-    if (drawIcon(name, size, img)) {
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        t.w = t.h = size;
-    }
-    auto& slot = icons_[key] = t;
+    if (drawIcon(name, size, img)) t = smoothTexture(GL_RGBA8, size, size, GL_RGBA, img.rgba.data());
+    const Tex& slot = icons_.emplace(std::make_tuple(name, size), t).first->second;
     return slot.id ? &slot : nullptr;
 }
 
@@ -334,7 +328,6 @@ void UiRenderer::drawDropdown(const Dropdown& d, const UiRect& r, double scale, 
 
 void UiRenderer::begin(int w, int h) {
     ++frame_;
-    screenH_ = h;
     hadDepth_ = glIsEnabled(GL_DEPTH_TEST);
     hadCull_ = glIsEnabled(GL_CULL_FACE);
     hadBlend_ = glIsEnabled(GL_BLEND);

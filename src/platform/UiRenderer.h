@@ -59,12 +59,13 @@ private:
     struct Tex {
         unsigned id = 0;
         int w = 0, h = 0;
-        int baseline = 0;
         std::uint64_t used = 0;
     };
     void quad(const UiRect& r, const UiRect& full, float u0, float v0, float u1, float v1, const Color& c, float radius,
               float mode, float radial, unsigned tex);
     void flush();
+    // A texture of `pixels` (bytes), filtered smoothly and clamped at its edges.
+    static Tex smoothTexture(int internalFormat, int w, int h, unsigned format, const void* pixels);
     const Tex* textTexture(const std::string& s, int px, bool bold, int wrapWidth);
     const Tex* iconTexture(const std::string& name, double sizePx);
     void drawText(const Text& t, const UiRect& r, double scale, float alphaMul, bool shadow);
@@ -81,9 +82,9 @@ private:
     std::vector<Vertex> batch_;
     unsigned batchTex_ = 0;
     std::uint64_t frame_ = 0;
-    int screenH_ = 0;
-    std::map<std::tuple<std::string, int, bool, int>, Tex> texts_;
-    std::map<std::pair<std::string, int>, Tex> icons_;
+    // Found by a tuple of references (std::less<>): a lookup copies no string.
+    std::map<std::tuple<std::string, int, bool, int>, Tex, std::less<>> texts_;
+    std::map<std::tuple<std::string, int>, Tex, std::less<>> icons_;
     // GL state put back after drawing.
     bool hadDepth_ = false, hadCull_ = false, hadBlend_ = false, hadScissor_ = false;
 };
