@@ -18,13 +18,7 @@ void AddCoinX5::update() {
 }
 
 void AddCoinX5::bonusCoinAddUpdatePack() {
-    if (currentBonusCoin >= static_cast<int>(p_bonusCoin.size())) return;
-    const AddControl& s = road::settings(addControl);
-    const double d = s.Max_dopDistX5;
-    eng::Object* item = p_bonusCoin[static_cast<std::size_t>(currentBonusCoin)];
-    road::place(*item, random(), {-16.0, 16.0, 0.0, s.Min_DistRandom + d, s.Max_DistRandom + d}, posPlayer);
-    if (auto* c = item->get<CoinX5Control>()) {
-        c->NoGoodZoneActivate();
-    }
-    ++currentBonusCoin;
+    const road::Window w = road::laneWindow(addControl, 0.0, road::settings(addControl).Max_dopDistX5);
+    if (eng::Object* item = road::placeNext(p_bonusCoin, currentBonusCoin, random(), w, posPlayer))
+        if (auto* c = item->get<CoinX5Control>()) c->NoGoodZoneActivate();
 }

@@ -3,7 +3,6 @@
 #include "pickups/CoinControl.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
-#include "road/AddControl.h"
 #include "road/RoadPlacement.h"
 
 void AddCoins::start() {
@@ -19,14 +18,10 @@ void AddCoins::update() {
 }
 
 void AddCoins::CoinAddUpdatePack() {
-    const AddControl& s = road::settings(addControl);
-    const road::Window w{-16.0, 16.0, 0.0, s.Min_DistRandom, s.Max_DistRandom};
-    auto step = [&](std::vector<eng::Object*>& pool, int& cursor) {
-        if (cursor >= static_cast<int>(pool.size())) return;
-        eng::Object* coin = pool[static_cast<std::size_t>(cursor)];
-        road::place(*coin, random(), w, posPlayer);
-        if (auto* cc = coin->get<CoinControl>()) cc->NoGoodZoneActivate();
-        ++cursor;
+    const road::Window w = road::laneWindow(addControl, 0.0);
+    auto step = [&](const std::vector<eng::Object*>& pool, int& cursor) {
+        if (eng::Object* coin = road::placeNext(pool, cursor, random(), w, posPlayer))
+            if (auto* cc = coin->get<CoinControl>()) cc->NoGoodZoneActivate();
     };
     step(p_Coin_1, currentCoin_1);
     step(p_Coin_2, currentCoin_2);

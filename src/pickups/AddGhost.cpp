@@ -18,13 +18,7 @@ void AddGhost::update() {
 }
 
 void AddGhost::ghostAddUpdatePack() {
-    if (currentghost >= static_cast<int>(p_ghost.size())) return;
-    const AddControl& s = road::settings(addControl);
-    const double d = s.Max_dopDistGhost;
-    eng::Object* item = p_ghost[static_cast<std::size_t>(currentghost)];
-    road::place(*item, random(), {-16.0, 16.0, 0.0, s.Min_DistRandom + d, s.Max_DistRandom + d}, posPlayer);
-    if (auto* c = item->get<GhostControl>()) {
-        c->NoGoodZoneActivate();
-    }
-    ++currentghost;
+    const road::Window w = road::laneWindow(addControl, 0.0, road::settings(addControl).Max_dopDistGhost);
+    if (eng::Object* item = road::placeNext(p_ghost, currentghost, random(), w, posPlayer))
+        if (auto* c = item->get<GhostControl>()) c->NoGoodZoneActivate();
 }

@@ -18,13 +18,7 @@ void AddMagnet::update() {
 }
 
 void AddMagnet::MagnetAddUpdatePack() {
-    if (currentMagnet >= static_cast<int>(p_magnet.size())) return;
-    const AddControl& s = road::settings(addControl);
-    const double d = s.Max_dopDistMagnet;
-    eng::Object* item = p_magnet[static_cast<std::size_t>(currentMagnet)];
-    road::place(*item, random(), {-16.0, 16.0, 0.0, s.Min_DistRandom + d, s.Max_DistRandom + d}, posPlayer);
-    if (auto* c = item->get<MagnetControl>()) {
-        c->NoGoodZoneActivate();
-    }
-    ++currentMagnet;
+    const road::Window w = road::laneWindow(addControl, 0.0, road::settings(addControl).Max_dopDistMagnet);
+    if (eng::Object* item = road::placeNext(p_magnet, currentMagnet, random(), w, posPlayer))
+        if (auto* c = item->get<MagnetControl>()) c->NoGoodZoneActivate();
 }

@@ -18,13 +18,7 @@ void AddPortal::update() {
 }
 
 void AddPortal::PortalAddUpdatePack() {
-    if (currentPortal >= static_cast<int>(p_portal.size())) return;
-    const AddControl& s = road::settings(addControl);
-    const double d = s.Max_dopDistPortal;
-    eng::Object* item = p_portal[static_cast<std::size_t>(currentPortal)];
-    road::place(*item, random(), {-16.0, 16.0, 2.0, s.Min_DistRandom + d, s.Max_DistRandom + d}, posPlayer);
-    if (auto* c = item->get<PortalControl>()) {
-        c->NoGoodZoneActivate();
-    }
-    ++currentPortal;
+    const road::Window w = road::laneWindow(addControl, 2.0, road::settings(addControl).Max_dopDistPortal);
+    if (eng::Object* item = road::placeNext(p_portal, currentPortal, random(), w, posPlayer))
+        if (auto* c = item->get<PortalControl>()) c->NoGoodZoneActivate();
 }

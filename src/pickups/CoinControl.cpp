@@ -9,16 +9,8 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "road/AddControl.h"
 #include "road/RoadPlacement.h"
 #include "run/CoinDisplay.h"
-
-namespace {
-road::Window window(const AddControl* a) {
-    const AddControl& s = road::settings(a);
-    return {-16.0, 16.0, 0.0, s.Min_DistRandom, s.Max_DistRandom};
-}
-}  // namespace
 
 void CoinControl::awake() {
     PosPlayer = road::findPlayer(scene());
@@ -42,7 +34,9 @@ void CoinControl::update() {
     X5ActiveTimer();
 }
 
-void CoinControl::MoveCoin() { road::recycle(object(), random(), window(addControl), posPlayer, kBehind, kAhead); }
+void CoinControl::MoveCoin() {
+    road::recycle(object(), random(), road::laneWindow(addControl, 0.0), posPlayer, kBehind, kAhead);
+}
 
 void CoinControl::X5Active() {
     if (!coinX5Event || !coinX5Event->x5ActiveOn || !_x5ActiveOn || _waitRender) return;
@@ -90,7 +84,7 @@ void CoinControl::PlacedError() {
 eng::Routine CoinControl::WaitRender() {
     _waitRender = true;
     co_await eng::waitSeconds(0.5);
-    road::place(object(), random(), window(addControl), posPlayer);
+    road::place(object(), random(), road::laneWindow(addControl, 0.0), posPlayer);
     co_await eng::waitSeconds(1.0);
     _waitRender = false;
     if (Body) Body->show();

@@ -109,12 +109,8 @@ void AddDecor::DecorAddUpdatePack() {
     const double p = PosPlayer->position().z;
     for (int c = 1; c <= kClasses; ++c) {
         int& cur = cursor(c);
-        PoolArray& pool = *p_decor0_[c - 1];
-        if (cur >= count(c) || cur >= static_cast<int>(pool.size())) continue;
-        if (eng::Object* piece = pool[static_cast<std::size_t>(cur)]) {
-            road::place(*piece, random(), first, p);
+        if (cur >= count(c)) continue;
+        if (eng::Object* piece = road::placeNext(*p_decor0_[c - 1], cur, random(), first, p))
             if (auto* dc = piece->get<::DecorControl>()) dc->NoGoodZoneActivate();
-        }
-        ++cur;
     }
 }

@@ -4,7 +4,6 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "road/AddControl.h"
 #include "road/EnemyControl.h"
 #include "road/RoadPlacement.h"
 
@@ -84,18 +83,13 @@ void AddEnemy::On_Pool(int map) {
 }
 
 void AddEnemy::EnemyAddUpdatePack() {
-    const AddControl& s = road::settings(addControl);
-    const road::Window w{-16.0, 16.0, 0.2, s.Min_DistRandom, s.Max_DistRandom};
+    const road::Window w = road::laneWindow(addControl, 0.2);
     const double p = PosPlayer->position().z;
     for (int c = 1; c <= kClasses; ++c) {
         int& cur = cursor(c);
-        PoolArray& pool = *p_enemy0[c - 1];
-        if (cur >= count(c) || cur >= static_cast<int>(pool.size())) continue;
-        if (eng::Object* car = pool[static_cast<std::size_t>(cur)]) {
-            road::place(*car, random(), w, p);
+        if (cur >= count(c)) continue;
+        if (eng::Object* car = road::placeNext(*p_enemy0[c - 1], cur, random(), w, p))
             if (auto* ec = car->get<::EnemyControl>()) ec->NoGoodZoneActivate();
-        }
-        ++cur;
     }
     EnemyAddStartPack();
 }

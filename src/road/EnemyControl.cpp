@@ -3,15 +3,7 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "road/AddControl.h"
 #include "road/RoadPlacement.h"
-
-namespace {
-road::Window replacement(const AddControl* a) {
-    const AddControl& s = road::settings(a);
-    return {-16.0, 16.0, 0.2, s.Min_DistRandom, s.Max_DistRandom};
-}
-}  // namespace
 
 void EnemyControl::awake() {
     PosPlayer = road::findPlayer(scene());
@@ -25,7 +17,7 @@ void EnemyControl::update() {
 }
 
 void EnemyControl::MoveEnemy() {
-    road::recycle(object(), random(), replacement(addControl), PosPlayer->position().z, kBehind, kAhead);
+    road::recycle(object(), random(), road::laneWindow(addControl, 0.2), PosPlayer->position().z, kBehind, kAhead);
 }
 
 void EnemyControl::NoGoodZoneActivate() {
@@ -34,5 +26,5 @@ void EnemyControl::NoGoodZoneActivate() {
 
 void EnemyControl::PlacedError() {
     const double p = PosPlayer ? PosPlayer->position().z : posPlayer;
-    road::place(object(), random(), replacement(addControl), p);
+    road::place(object(), random(), road::laneWindow(addControl, 0.2), p);
 }

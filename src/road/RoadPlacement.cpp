@@ -15,6 +15,20 @@ eng::Vec3 draw(eng::Random& random, const Window& w, double p) {
 
 void place(eng::Object& o, eng::Random& random, const Window& w, double p) { o.setPosition(draw(random, w, p)); }
 
+Window laneWindow(const AddControl* a, double y, double further) {
+    const AddControl& s = settings(a);
+    return {-16.0, 16.0, y, s.Min_DistRandom + further, s.Max_DistRandom + further};
+}
+
+eng::Object* placeNext(const std::vector<eng::Object*>& pool, int& cursor, eng::Random& random, const Window& w,
+                       double p) {
+    if (cursor >= static_cast<int>(pool.size())) return nullptr;
+    eng::Object* o = pool[static_cast<std::size_t>(cursor)];
+    ++cursor;
+    if (o) place(*o, random, w, p);
+    return o;
+}
+
 bool recycle(eng::Object& o, eng::Random& random, const Window& w, double p, double back, double front,
              bool* movedBehind) {
     bool behind = false;

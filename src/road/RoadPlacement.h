@@ -27,6 +27,16 @@ struct Window {
 eng::Vec3 draw(eng::Random& random, const Window& w, double p);
 void place(eng::Object& o, eng::Random& random, const Window& w, double p);
 
+// The window across the lanes (x in -16..16) at height y, from the settings'
+// near to far edge, both moved `further` ahead. No settings: the defaults.
+Window laneWindow(const AddControl* a, double y, double further = 0.0);
+
+// How a spawner lays out its pool, one object a call: the object at `cursor`
+// is placed and the cursor moves on. Returns that object, or null when the
+// pool is used up (the cursor stays) or the slot is empty.
+eng::Object* placeNext(const std::vector<eng::Object*>& pool, int& cursor, eng::Random& random, const Window& w,
+                       double p);
+
 // The recycle rule: behind p - back, or (read again) farther than p + front,
 // re-place in the window. Returns true when the second test fired.
 bool recycle(eng::Object& o, eng::Random& random, const Window& w, double p, double back, double front,

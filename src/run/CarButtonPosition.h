@@ -13,4 +13,7 @@ public:
     float posH = 0.0f;             // -1 left, 0 straight, +1 right
 
     void update() override;
+
+private:
+    const eng::Object* player_ = nullptr;  // looked up by name until found, then kept
 };

@@ -8,10 +8,10 @@
 void UserInput::awake() { m_Car = object().get<CarControl>(); }
 
 void UserInput::fixedUpdate() {
-    const eng::Object* holder = scene().find("CarButtonPosition");
-    const CarButtonPosition* buttons = holder ? holder->get<CarButtonPosition>() : nullptr;
-    if (buttons) {
-        h = buttons->posH;
+    if (!buttons_)
+        if (const eng::Object* holder = scene().find("CarButtonPosition")) buttons_ = holder->get<CarButtonPosition>();
+    if (buttons_) {
+        h = buttons_->posH;
     } else {
         // Without the holder there is no steering value: the car drives straight.
         h = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 
+class CarButtonPosition;
 class CarControl;
 
 class UserInput : public eng::Behaviour<UserInput> {
@@ -25,5 +26,8 @@ public:
     void remapRefs(const eng::RefRemap& r) override;
 
 private:
+    // Looked up by name until found, then kept: the holder is built with the
+    // car and stays for the whole game.
+    const CarButtonPosition* buttons_ = nullptr;
     bool reportedNoHolder_ = false;
 };
