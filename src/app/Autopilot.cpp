@@ -4,12 +4,14 @@
 #include "pickups/CoinControl.h"
 #include "pickups/DisplayBonusControl.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
-#include "road/GroundControl.h"
+#include "run/EventManager.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
 #include "scene/BuildScene.h"
+#include "scene/WorldLayers.h"
 #include "vehicle/CarControl.h"
 
 #include <algorithm>
@@ -29,7 +31,6 @@ constexpr double kHysteresis = 0.5;    // a new line must be this much better
 constexpr double kLineStep = 0.5;      // lines looked at, this far apart
 constexpr double kDeadband = 1.0;      // degrees of heading left alone
 constexpr double kAnticipation = 0.3;  // s: the car's own delay in answering the buttons
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 constexpr double kWaveClose = 15.0;    // units between the car and the wave's front
 constexpr double kJudgedSpeed = 12.0;  // m/s: the slowest the planner reckons with
 constexpr double kMostAcross = 0.45;   // of the speed: about the widest heading the car takes
@@ -41,7 +42,7 @@ void DrivingPlanner::path(const RoadView& v, double first, double then, double s
     // A slow car (a new run's start) gets across only as fast as its speed allows.
     const double most = std::min(lateralSpeed, kMostAcross * std::max(v.speed, 3.0));
     double x = v.x;
-    double across = speed * std::sin(v.heading / kRadToDeg);
+    double across = speed * std::sin(v.heading / eng::kRadToDeg);
     for (int i = 0; i < kSamples; ++i) {
         const double t = i * kStep;
         out[i] = x;
@@ -127,10 +128,10 @@ int DrivingPlanner::steerFor(const RoadView& v) const {
     // planned path does, held by pressing and letting go of the buttons.
     const double speed = std::max(v.speed, 1.0);
     // Steering acts late: aim from where the car will be a moment from now.
-    const double across = speed * std::sin(v.heading / kRadToDeg);
+    const double across = speed * std::sin(v.heading / eng::kRadToDeg);
     const double ahead = v.x + across * kAnticipation;
     const double wanted = std::clamp(gain * (target_ - ahead), -lateralSpeed, lateralSpeed);
-    const double wantedHeading = std::asin(std::clamp(wanted / speed, -0.9, 0.9)) * kRadToDeg;
+    const double wantedHeading = std::asin(std::clamp(wanted / speed, -0.9, 0.9)) * eng::kRadToDeg;
     const double err = wantedHeading - v.heading;
     return err > kDeadband ? 1 : (err < -kDeadband ? -1 : 0);
 }
@@ -143,7 +144,6 @@ DrivingPlanner::Plan DrivingPlanner::plan(const RoadView& v) {
 // ---- the driver in the scene ----
 
 namespace {
-constexpr int kCarLayer = 8, kTrafficLayer = 9;
 // What steering for each kind is worth, in coins or so.
 constexpr double kCoin1 = 5, kCoin2 = 15, kX5 = 60, kMagnet = 50, kGhost = 40, kPortal = 30;
 enum Kind { kTraffic = 0, kCoinOne, kCoinTwo, kBonusX5, kBonusMagnet, kBonusGhost, kBonusPortal };
@@ -198,7 +198,7 @@ RoadView Autopilot::look() const {
     // While the car is a ghost, only the traffic it meets after the ghost
     // has run out counts.
     double ghostLeft = 0.0;
-    if (!services().physics().layersCollide(kCarLayer, kTrafficLayer)) {
+    if (!services().physics().layersCollide(scene::layers::kPlayerCar, scene::layers::kTraffic)) {
         ghostLeft = 1e9;
         if (bonusBars && bonusBars->Ghost)
             ghostLeft = bonusBars->Ghost->fillAmount() * bonusBars->waitTime / 2.5 - kGhostEndingEarly;
@@ -272,11 +272,8 @@ void Autopilot::update() {
 
 eng::Routine Autopilot::NewGameAfterCrash() {
     co_await eng::waitSeconds(0.5);
-    car->NewGame();
-    for (const char* name : {"Ground_0", "Ground_1"})
-        if (eng::Object* tile = scene().find(name))
-            if (auto* g = tile->get<GroundControl>()) g->RestartGame();
-    if (car->body) car->body->setConstraints(eng::kFreezeNone);
+    if (eng::Object* events = scene().find("EventManager"))
+        if (auto* em = events->get<EventManager>()) em->RestartGame();
     ++restarts;
     restarting_ = false;
 }

@@ -99,9 +99,8 @@ private:
 // The driver in the scene: each frame it looks, plans and sets the steering
 // value the way a press or release of a steering button does. After a crash,
 // while the game has no crash window to start a new game from, it waits the
-// crash sequence's half second and starts one in the game's own order: the
-// car's NewGame, the ground tiles' restart ("Ground_0", then "Ground_1"),
-// the car's release.
+// crash sequence's half second and starts one through the game's own
+// restart (EventManager::RestartGame).
 class Autopilot : public eng::Behaviour<Autopilot> {
 public:
     eng::Object* player = nullptr;

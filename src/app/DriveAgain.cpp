@@ -3,8 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
-#include "road/GroundControl.h"
 #include "run/Car.h"
+#include "run/EventManager.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"
 
@@ -51,11 +51,8 @@ eng::Routine DriveAgain::OpenAfterCrash() {
 void DriveAgain::newGame() {
     waiting_ = false;
     if (prompt) prompt->hide();
-    car->NewGame();
-    for (const char* name : {"Ground_0", "Ground_1"})
-        if (eng::Object* tile = scene().find(name))
-            if (auto* g = tile->get<GroundControl>()) g->RestartGame();
-    if (car->body) car->body->setConstraints(eng::kFreezeNone);
+    if (eng::Object* events = scene().find("EventManager"))
+        if (auto* em = events->get<EventManager>()) em->RestartGame();
     crashesSeen_ = car->crashCount;
     ++newGames_;
 }

@@ -4,9 +4,8 @@
 // after a crash (when the crash window would open) it switches the chasing
 // wave off, as the crash window does, and shows "Tap or press any key to
 // drive again" over the run. The next tap, click, key or gamepad button
-// starts a new game in the game's own order: the car's NewGame, the ground
-// tiles' restart ("Ground_0", then "Ground_1"), the car's release. It pays
-// no crash bonus: that is the crash window's, shown to the player.
+// starts a new game through the game's own restart (EventManager::RestartGame).
+// It pays no crash bonus: that is the crash window's, shown to the player.
 //
 // It stands aside when the scene has a crash window (the car's
 // crashWindowControl is set) and is not built for the autopilot, which

@@ -2,25 +2,11 @@
 
 #include "platform/Parse.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
 namespace app {
 
 namespace {
 
-bool parseUnsigned(const std::string& s, std::uint64_t& out) { return eng::parseDecimal(s, out); }
-
-bool parseSeconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0.0) return false;
-    out = v;
-    return true;
-}
+bool parseSeconds(const std::string& s, double& out) { return eng::parseReal(s, out) && out >= 0.0; }
 
 }  // namespace
 
@@ -98,7 +84,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--seed") {
             std::uint64_t s = 0;
             if (!value(v)) return false;
-            if (!parseUnsigned(v, s)) {
+            if (!eng::parseDecimal(v, s)) {
                 error = "--seed wants a whole number >= 0, not \"" + v + "\"";
                 return false;
             }
@@ -106,7 +92,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--clock") {
             std::uint64_t t = 0;
             if (!value(v)) return false;
-            if (!parseUnsigned(v, t)) {
+            if (!eng::parseDecimal(v, t)) {
                 error = "--clock wants a tick count (a whole number >= 0), not \"" + v + "\"";
                 return false;
             }
@@ -131,7 +117,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             const auto x = v.find('x');
             std::uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) || !parseUnsigned(v.substr(x + 1), h) || w < 16 ||
+            if (x == std::string::npos || !eng::parseDecimal(v.substr(0, x), w) || !eng::parseDecimal(v.substr(x + 1), h) || w < 16 ||
                 h < 16 || w > 8192 || h > 8192) {
                 error = "--size wants WIDTHxHEIGHT between 16 and 8192, not \"" + v + "\"";
                 return false;
@@ -143,7 +129,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             const bool numbered = a == "--map" || a == "--car";
             const std::uint64_t lo = numbered ? 1 : (a == "--msaa" ? 1 : 0), hi = numbered ? 10 : (a == "--msaa" ? 16 : 1000);
-            if (!parseUnsigned(v, n) || n < lo || n > hi) {
+            if (!eng::parseDecimal(v, n) || n < lo || n > hi) {
                 error = a + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + v +
                         "\"";
                 return false;

@@ -2,12 +2,10 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Parse.h"
 #include "scene/BuildScene.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,15 +19,6 @@ std::vector<std::string> words(const std::string& line) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
-}
-
-bool parseTime(const std::string& s, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0.0) return false;
-    out = v;
-    return true;
 }
 
 eng::Object* findAny(eng::Scene& scene, const std::string& name) {
@@ -73,7 +62,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
         Event e;
         e.line = lineNo;
         e.text = raw;
-        if (!parseTime(w[0], e.time)) return fail("the line must start with a time in game seconds >= 0");
+        if (!eng::parseReal(w[0], e.time) || e.time < 0.0) return fail("the line must start with a time in game seconds >= 0");
         if (w.size() < 2) return fail("missing verb after the time");
         const std::string& verb = w[1];
         std::vector<std::string> args(w.begin() + 2, w.end());

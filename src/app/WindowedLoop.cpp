@@ -79,7 +79,11 @@ bool WindowedLoop::frame() {
     game_->script().apply(engine, engine.services().time.time() + dt);
     engine.frame(dt);
     renderer_->update();
-    renderer_->setEnvironment(scene::look::renderEnvironment(shownMap(engine.services().store())));
+    // Only when the map changes: the environment is copied in, vectors and all.
+    if (const int map = shownMap(engine.services().store()); map != environmentMap_) {
+        renderer_->setEnvironment(scene::look::renderEnvironment(map));
+        environmentMap_ = map;
+    }
     const glm::ivec2 d = window_->drawableSize();
     if (renderScale_ < 1.0 && d.x > 0 && d.y > 0) {
         // The scene at a fraction of the window's pixels, stretched to fill

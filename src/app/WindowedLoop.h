@@ -71,6 +71,7 @@ private:
     std::chrono::steady_clock::time_point last_, start_, nextFrame_;
     double framePeriod_ = 0.0;  // the cap; 0: none
     double renderScale_ = 1.0;
+    int environmentMap_ = 0;  // the map whose sky the renderer has; 0: none yet
     std::unique_ptr<eng::OffscreenTarget> scaled_;  // the 3D scene below full resolution
     double quitAfter_ = -1.0;   // game seconds; < 0: never
     std::uint64_t frames_ = 0;

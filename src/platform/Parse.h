@@ -1,7 +1,11 @@
 #pragma once
 // Strict parsing of the numbers that come from outside: flags, saved timers.
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -16,6 +20,17 @@ inline bool parseDecimal(std::string_view s, std::uint64_t& out) {
         if (v > (UINT64_MAX - d) / 10) return false;
         v = v * 10 + d;
     }
+    out = v;
+    return true;
+}
+
+// A finite real in the whole of `s` (strtod's syntax), no overflow.
+inline bool parseReal(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

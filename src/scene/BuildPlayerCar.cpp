@@ -5,6 +5,7 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Parse.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "run/Buttons.h"
@@ -29,9 +30,6 @@
 #include "vehicle/TCSSystem.h"
 #include "vehicle/Wings.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace scene {
@@ -383,19 +381,6 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
 
 }  // namespace scene
 
-namespace {
-
-bool parseNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
-
 // `<time> obstacle <x> <z>`: a small car's box tagged "Enemy" standing on the
 // road at (x, z), on the traffic layer, so a crash can be driven headless.
 std::vector<scene::ScriptVerb> scene::playerCarScriptVerbs() {
@@ -405,7 +390,7 @@ std::vector<scene::ScriptVerb> scene::playerCarScriptVerbs() {
     obstacle.parse = [](const std::vector<std::string>& args, std::string& error,
                         std::function<void(eng::Engine&)>& action) {
         double x = 0.0, z = 0.0;
-        if (args.size() != 2 || !parseNumber(args[0], x) || !parseNumber(args[1], z)) {
+        if (args.size() != 2 || !eng::parseReal(args[0], x) || !eng::parseReal(args[1], z)) {
             error = "expected two numbers, the obstacle's x and z";
             return false;
         }

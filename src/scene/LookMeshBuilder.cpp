@@ -193,43 +193,38 @@ std::vector<int> triangulate(const std::vector<vec2>& poly) {
     return out;
 }
 
-void MeshBuilder::extrudeX(const std::vector<vec2>& p, float x0, float x1, const Color& sides, const Color& caps) {
-    Facing f{*this};
+namespace {
+// A profile extruded from depth d0 to d1; `at(point, depth)` places a profile
+// point (or, at depth 0, a direction in the profile's plane) in the mesh.
+template <class Place>
+void extrude(MeshBuilder& mb, const std::vector<vec2>& p, float d0, float d1, const Color& sides, const Color& caps,
+             Place at) {
+    Facing f{mb};
     const float sign = signedArea(p) > 0.0f ? 1.0f : -1.0f;
     const std::size_t n = p.size();
     for (std::size_t i = 0; i < n; ++i) {
         const vec2 a = p[i], b = p[(i + 1) % n];
         const vec2 e = b - a;
-        // Outward of an edge of a counter-clockwise (z, y) polygon: (e.y, -e.x) in (z, y).
-        const vec3 out(0.0f, -e.x * sign, e.y * sign);
-        f.quad(vec3(x0, a.y, a.x), vec3(x0, b.y, b.x), vec3(x1, b.y, b.x), vec3(x1, a.y, a.x), out, sides);
+        // Outward of an edge of a counter-clockwise polygon: (e.y, -e.x).
+        const vec3 out = at(vec2(e.y * sign, -e.x * sign), 0.0f);
+        f.quad(at(a, d0), at(b, d0), at(b, d1), at(a, d1), out, sides);
     }
     const std::vector<int> t = triangulate(p);
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const vec2 a = p[static_cast<std::size_t>(t[i])], b = p[static_cast<std::size_t>(t[i + 1])],
                    c = p[static_cast<std::size_t>(t[i + 2])];
-        f.tri(vec3(x1, a.y, a.x), vec3(x1, b.y, b.x), vec3(x1, c.y, c.x), vec3(1, 0, 0), caps);
-        f.tri(vec3(x0, a.y, a.x), vec3(x0, b.y, b.x), vec3(x0, c.y, c.x), vec3(-1, 0, 0), caps);
+        f.tri(at(a, d1), at(b, d1), at(c, d1), at(vec2(0.0f), 1.0f), caps);
+        f.tri(at(a, d0), at(b, d0), at(c, d0), at(vec2(0.0f), -1.0f), caps);
     }
+}
+}  // namespace
+
+void MeshBuilder::extrudeX(const std::vector<vec2>& p, float x0, float x1, const Color& sides, const Color& caps) {
+    extrude(*this, p, x0, x1, sides, caps, [](vec2 q, float x) { return vec3(x, q.y, q.x); });  // q is (z, y)
 }
 
 void MeshBuilder::extrudeZ(const std::vector<vec2>& p, float z0, float z1, const Color& sides, const Color& caps) {
-    Facing f{*this};
-    const float sign = signedArea(p) > 0.0f ? 1.0f : -1.0f;
-    const std::size_t n = p.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const vec2 a = p[i], b = p[(i + 1) % n];
-        const vec2 e = b - a;
-        const vec3 out(e.y * sign, -e.x * sign, 0.0f);
-        f.quad(vec3(a.x, a.y, z0), vec3(b.x, b.y, z0), vec3(b.x, b.y, z1), vec3(a.x, a.y, z1), out, sides);
-    }
-    const std::vector<int> t = triangulate(p);
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-        const vec2 a = p[static_cast<std::size_t>(t[i])], b = p[static_cast<std::size_t>(t[i + 1])],
-                   c = p[static_cast<std::size_t>(t[i + 2])];
-        f.tri(vec3(a.x, a.y, z1), vec3(b.x, b.y, z1), vec3(c.x, c.y, z1), vec3(0, 0, 1), caps);
-        f.tri(vec3(a.x, a.y, z0), vec3(b.x, b.y, z0), vec3(c.x, c.y, z0), vec3(0, 0, -1), caps);
-    }
+    extrude(*this, p, z0, z1, sides, caps, [](vec2 q, float z) { return vec3(q.x, q.y, z); });
 }
 
 namespace {

@@ -26,13 +26,13 @@ std::vector<float> loopNoise(std::size_t n, double lowHz, double highHz, Rng& rn
     return out;
 }
 
-// One engine loop of exactly one second. `firing` is the firing rate at
-// pitch 1; every tone is a whole number of cycles per second, so the loop
+// One engine loop of a whole number of seconds. `firing` is the firing rate
+// at pitch 1; every tone is a whole number of cycles per second, so the loop
 // closes on itself. The game plays the low loops up to six times faster and
 // the high ones up to one and a half times, so the harmonics stop where that
 // speed-up would push them past hearing.
-std::vector<float> engineLoop(double firing, double topHz, bool onThrottle, std::uint32_t seed) {
-    const std::size_t n = frames(1.0);
+std::vector<float> engineLoop(double seconds, double firing, double topHz, bool onThrottle, std::uint32_t seed) {
+    const std::size_t n = frames(seconds);
     Rng rng(seed);
     std::vector<float> s(n, 0.0f);
 
@@ -101,8 +101,8 @@ std::vector<float> engineLoop(double firing, double topHz, bool onThrottle, std:
 
 // The car's steady sound: tyre and wind roar with a low engine hum under it.
 // Its volume follows the speed, so it reads as the rush of driving.
-std::vector<float> roadLoop() {
-    const std::size_t n = frames(2.0);
+std::vector<float> roadLoop(double seconds) {
+    const std::size_t n = frames(seconds);
     Rng rng(77);
     auto low = loopNoise(n, 40.0, 400.0, rng);
     auto wind = loopNoise(n, 500.0, 3000.0, rng);
@@ -118,8 +118,8 @@ std::vector<float> roadLoop() {
     return s;
 }
 
-std::vector<float> explosion() {
-    const std::size_t n = frames(2.6);
+std::vector<float> explosion(double seconds) {
+    const std::size_t n = frames(seconds);
     Rng rng(5);
     std::vector<float> s(n, 0.0f);
     Svf body, crack;
@@ -160,8 +160,8 @@ std::vector<float> explosion() {
 
 // A bright two-note chime: the reward sound heard dozens of times a run, so
 // it stays short and round.
-std::vector<float> coin() {
-    const std::size_t n = frames(0.42);
+std::vector<float> coin(double seconds) {
+    const std::size_t n = frames(seconds);
     std::vector<float> s(n, 0.0f);
     const double first = midiToHz(83), second = midiToHz(88);  // B5, then E6
     const double split = 0.075;
@@ -181,8 +181,8 @@ std::vector<float> coin() {
     return s;
 }
 
-std::vector<float> click() {
-    const std::size_t n = frames(0.05);
+std::vector<float> click(double seconds) {
+    const std::size_t n = frames(seconds);
     Rng rng(9);
     std::vector<float> s(n);
     Svf f;
@@ -200,8 +200,8 @@ std::vector<float> click() {
 }
 
 // A quick rising arpeggio with a sparkle on top.
-std::vector<float> pickup() {
-    const std::size_t n = frames(0.7);
+std::vector<float> pickup(double seconds) {
+    const std::size_t n = frames(seconds);
     Rng rng(13);
     std::vector<float> s(n, 0.0f);
     const int notes[4] = {72, 76, 79, 84};  // C E G C
@@ -229,15 +229,15 @@ std::vector<float> pickup() {
 }
 
 // A whoosh through the gate: swept noise and a rising, wavering tone.
-std::vector<float> portal() {
-    const std::size_t n = frames(1.4);
+std::vector<float> portal(double seconds) {
+    const std::size_t n = frames(seconds);
     Rng rng(17);
     std::vector<float> s(n, 0.0f);
     Svf sweep;
     Osc a, b, lfo;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double x = t / 1.4;
+        const double x = t / seconds;
         if (i % 32 == 0) sweep.set(300.0 + 3200.0 * std::sin(3.14159 * std::pow(x, 0.7)), 2.5);
         sweep.process(rng.bipolar());
         const double swell = std::sin(3.14159 * std::min(1.0, x * 1.15));
@@ -252,8 +252,8 @@ std::vector<float> portal() {
 }
 
 // The mystery box opening: a soft thump, then a major chord rolled on bells.
-std::vector<float> box() {
-    const std::size_t n = frames(1.3);
+std::vector<float> box(double seconds) {
+    const std::size_t n = frames(seconds);
     Rng rng(19);
     std::vector<float> s(n, 0.0f);
     double ph = 0.0;
@@ -288,39 +288,47 @@ std::vector<float> box() {
     return s;
 }
 
-}  // namespace
+// Each effect's length, known without making it, and its maker.
+struct Effect {
+    const char* name;
+    double seconds;
+    std::vector<float> (*make)(double seconds);
+};
 
-double effectSeconds(const std::string& name) {
-    if (name.rfind("engine_", 0) == 0) return 1.0;
-    if (name == "engine") return 2.0;
-    if (name == "explosion") return 2.6;
-    if (name == "coin") return 0.42;
-    if (name == "click") return 0.05;
-    if (name == "pickup") return 0.7;
-    if (name == "portal") return 1.4;
-    if (name == "box") return 1.3;
-    return 0.0;
+// Firing rates: the low loops at 30 Hz (45 Hz at idle, 180 Hz at the
+// redline after the game's pitch of 1.5 to 6), the high loops at four times
+// that, which the game plays at a quarter of the low pitch, so the two meet
+// in tune where they cross-fade.
+const Effect kEffects[] = {
+    {"engine_low_accel", 1.0, [](double s) { return engineLoop(s, 30.0, 3400.0, true, 101); }},
+    {"engine_low_decel", 1.0, [](double s) { return engineLoop(s, 30.0, 2000.0, false, 102); }},
+    {"engine_high_accel", 1.0, [](double s) { return engineLoop(s, 120.0, 12000.0, true, 103); }},
+    {"engine_high_decel", 1.0, [](double s) { return engineLoop(s, 120.0, 7000.0, false, 104); }},
+    {"engine", 2.0, roadLoop},
+    {"explosion", 2.6, explosion},
+    {"coin", 0.42, coin},
+    {"click", 0.05, click},
+    {"pickup", 0.7, pickup},
+    {"portal", 1.4, portal},
+    {"box", 1.3, box},
+};
+
+const Effect* effectNamed(const std::string& name) {
+    for (const Effect& e : kEffects)
+        if (name == e.name) return &e;
+    return nullptr;
 }
 
-std::size_t effectFrames(const std::string& name) { return frames(effectSeconds(name)); }
+}  // namespace
+
+std::size_t effectFrames(const std::string& name) {
+    const Effect* e = effectNamed(name);
+    return e ? frames(e->seconds) : 0;
+}
 
 std::vector<float> makeEffect(const std::string& name) {
-    // Firing rates: the low loops at 30 Hz (45 Hz at idle, 180 Hz at the
-    // redline after the game's pitch of 1.5 to 6), the high loops at four
-    // times that, which the game plays at a quarter of the low pitch, so the
-    // two meet in tune where they cross-fade.
-    if (name == "engine_low_accel") return engineLoop(30.0, 3400.0, true, 101);
-    if (name == "engine_low_decel") return engineLoop(30.0, 2000.0, false, 102);
-    if (name == "engine_high_accel") return engineLoop(120.0, 12000.0, true, 103);
-    if (name == "engine_high_decel") return engineLoop(120.0, 7000.0, false, 104);
-    if (name == "engine") return roadLoop();
-    if (name == "explosion") return explosion();
-    if (name == "coin") return coin();
-    if (name == "click") return click();
-    if (name == "pickup") return pickup();
-    if (name == "portal") return portal();
-    if (name == "box") return box();
-    return {};
+    const Effect* e = effectNamed(name);
+    return e ? e->make(e->seconds) : std::vector<float>{};
 }
 
 }  // namespace scene::sounds::detail
