@@ -1,0 +1,4 @@
+#include "ads/AdsManager.h"
+
+// Filled in with the video service.
+void AdsManager::Run() {}
