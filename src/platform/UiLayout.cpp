@@ -53,7 +53,12 @@ bool UiLayout::takesPointer(const Object& o) {
     return false;
 }
 
-void UiLayout::place(Object& o, RectTransform& rt, const UiRect& parent, double scale, int depth) {
+void UiLayout::place(Object& o, RectTransform& own, const UiRect& parent, double scale, int depth) {
+    struct Values {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    } rt{own.anchorMin, own.anchorMax, own.pivot, own.anchoredPosition, own.sizeDelta};
+    if (height_ > width_)
+        if (const auto* t = o.get<TallRect>()) rt = {t->anchorMin, t->anchorMax, t->pivot, t->anchoredPosition, t->sizeDelta};
     // Anchors pick a part of the parent; the size and offset are in
     // reference pixels, so they grow with the screen.
     const double ax0 = parent.x + parent.w * rt.anchorMin.x, ax1 = parent.x + parent.w * rt.anchorMax.x;
@@ -65,7 +70,7 @@ void UiLayout::place(Object& o, RectTransform& rt, const UiRect& parent, double 
     const double py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y * scale;
     r.x = px - r.w * rt.pivot.x;
     r.y = py - r.h * rt.pivot.y;
-    elements_.push_back({&o, &rt, r, scale, depth});
+    elements_.push_back({&o, &own, r, scale, depth});
     for (Object* ch : o.children()) {
         if (!ch->activeSelf()) continue;
         if (auto* crt = ch->get<RectTransform>()) place(*ch, *crt, r, scale, depth + 1);

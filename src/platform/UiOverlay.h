@@ -15,6 +15,7 @@
 
 #include "platform/InputDevices.h"
 #include "platform/Object.h"
+#include "platform/SceneView.h"
 #include "platform/TextRaster.h"
 #include "platform/UiLayout.h"
 #include "platform/UiRenderer.h"
@@ -63,6 +64,7 @@ private:
     UiLayout layout_;
     InputDevices devices_;
     std::unique_ptr<UiRenderer> renderer_;
+    std::unique_ptr<SceneViews> views_;  // 3D pictures in the interface
 
     ObjectRef open_;  // the object of the expanded drop-down list
     double scroll_ = 0.0;
