@@ -9,8 +9,9 @@
 // A view that is not drawn every frame is drawn the first time it is shown
 // (and again when its size on screen changes), then kept.
 //
-// The stage is plain scene state: it is never begun and gets no phases;
-// the view turns its turntable itself, by game time, in its frame work.
+// The stage is plain scene state: begun once by its builder (so its
+// cameras count as enabled), it gets no phases after; the view turns its
+// turntable itself, by game time, in its frame work.
 // Headless runs have no interface drawing and never draw a stage.
 
 #include "platform/Component.h"

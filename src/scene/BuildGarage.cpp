@@ -271,7 +271,7 @@ Stages buildStages(eng::Engine& engine) {
     for (int n = 1; n <= look::kCars; ++n) {
         const double z = n * kCarSpacing;
         st.carTable[n] = &turntableCar(*st.cars, n, {0.0, 0.0, z});
-        st.carCamera[n] = &stageCamera(*st.cars, "CarCamera_" + std::to_string(n), {0.0, 2.3, z - 8.6}, 11.0, 30.0);
+        st.carCamera[n] = &stageCamera(*st.cars, "CarCamera_" + std::to_string(n), {0.0, 2.9, z - 11.5}, 9.0, 30.0);
     }
     // Each map as the player meets it: its first two tiles, a little
     // traffic, the player's car at the start, seen from the run's camera.
@@ -286,6 +286,10 @@ Stages buildStages(eng::Engine& engine) {
         turntableCar(s, 1, {0.0, 0.0, z + 40.0}).setEulerAngles(eng::Vec3(0.0));
         st.mapCamera[n] = &stageCamera(s, "MapCamera_" + std::to_string(n), {0.0, 8.5, z + 26.0}, 16.0, 60.0);
     }
+    // Begun once, so their cameras and meshes count as shown; they never
+    // get a frame.
+    st.cars->begin();
+    st.maps->begin();
     return st;
 }
 
