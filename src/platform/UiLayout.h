@@ -30,19 +30,6 @@ namespace eng {
 // reaching the run behind it.
 class PointerTarget : public Behaviour<PointerTarget> {};
 
-// Where an element sits while the screen is taller than it is wide (a phone
-// held upright): these values stand in for its RectTransform's then, so one
-// window can put its panels side by side on a wide screen and one above the
-// other on a tall one.
-class TallRect : public Behaviour<TallRect> {
-public:
-    Vec2 anchorMin{0.5, 0.5};
-    Vec2 anchorMax{0.5, 0.5};
-    Vec2 pivot{0.5, 0.5};
-    Vec2 anchoredPosition{0.0, 0.0};
-    Vec2 sizeDelta{100.0, 100.0};
-};
-
 // Pixels, origin at the bottom left of the screen.
 struct UiRect {
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;

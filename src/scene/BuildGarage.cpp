@@ -87,12 +87,7 @@ eng::Object& element(eng::Scene& s, const std::string& name, eng::Object* parent
 }
 
 void whenTall(eng::Object& o, const Place& p) {
-    auto& t = o.add<eng::TallRect>();
-    t.anchorMin = p.anchorMin;
-    t.anchorMax = p.anchorMax;
-    t.pivot = p.pivot;
-    t.anchoredPosition = p.position;
-    t.sizeDelta = p.size;
+    o.get<eng::RectTransform>()->upright = eng::RectTransform::Placement{p.anchorMin, p.anchorMax, p.pivot, p.position, p.size};
 }
 
 eng::Image& picture(eng::Object& o, const std::string& sprite, eng::Color c, double radius = 0.0) {
