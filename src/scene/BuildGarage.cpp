@@ -32,6 +32,7 @@
 #include "run/SoundListControl.h"
 #include "scene/Look.h"
 #include "scene/Sounds.h"
+#include "scene/WindowStyle.h"
 #include "vehicle/CarAudio.h"
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
@@ -90,13 +91,7 @@ void whenTall(eng::Object& o, const Place& p) {
     o.get<eng::RectTransform>()->upright = eng::RectTransform::Placement{p.anchorMin, p.anchorMax, p.pivot, p.position, p.size};
 }
 
-eng::Image& picture(eng::Object& o, const std::string& sprite, eng::Color c, double radius = 0.0) {
-    auto& img = o.add<eng::Image>();
-    img.sprite = sprite;
-    img.color = c;
-    img.cornerRadius = radius;
-    return img;
-}
+using style::picture;
 
 eng::Text& label(eng::Scene& s, const std::string& name, eng::Object& parent, const Place& p, const std::string& text,
                  double size, eng::Color c = kText, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
@@ -119,14 +114,7 @@ eng::Button& roundButton(eng::Scene& s, const std::string& name, eng::Object& pa
     return o.add<eng::Button>();
 }
 
-// Any object by name, shown or hidden (the scene's find sees only shown ones).
-eng::Object* findAny(eng::Scene& s, const std::string& name) {
-    eng::Object* found = nullptr;
-    s.forEachObject([&](eng::Object& o) {
-        if (!found && !o.isDestroyed() && o.name() == name) found = &o;
-    });
-    return found;
-}
+using style::findAny;
 template <class T>
 T* anyComponent(const eng::Scene& s) {
     for (eng::Component* c : s.allComponents())
