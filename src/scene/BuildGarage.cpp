@@ -42,79 +42,34 @@ namespace scene {
 namespace {
 
 using eng::Vec2;
+using style::at;
+using style::element;
+using style::findAny;
+using style::inset;
+using style::picture;
+using style::Place;
+namespace colors = style::colors;
 
 // ---- the look ----
-const eng::Color kDim{0.02f, 0.03f, 0.06f, 0.62f};
-const eng::Color kCard{0.09f, 0.11f, 0.17f, 0.94f};
-const eng::Color kWell{0.04f, 0.05f, 0.08f, 1.0f};
-const eng::Color kRound{0.17f, 0.21f, 0.31f, 1.0f};
-const eng::Color kBuy{0.24f, 0.72f, 0.34f, 1.0f};
-const eng::Color kGold{1.0f, 0.8f, 0.22f, 1.0f};
 const eng::Color kSpeed{1.0f, 0.62f, 0.18f, 1.0f};
 const eng::Color kControl{0.33f, 0.74f, 1.0f, 1.0f};
-const eng::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
-const eng::Color kSoft{0.66f, 0.71f, 0.82f, 1.0f};
-const eng::Color kLocked{0.0f, 0.0f, 0.0f, 0.5f};
-constexpr double kThumb = 76.0;  // reference px: a round button a thumb covers with room to spare
-constexpr double kTop = 104.0;   // the top row
-constexpr double kBottom = 76.0;  // the best distance row
+const eng::Color kArrow{0.0f, 0.0f, 0.0f, 0.45f};
+constexpr double kTop = 108.0;    // the top row
+constexpr double kBottom = 80.0;  // the best distance row
 constexpr double kGap = 12.0;
-constexpr int kGarageOrder = 20;   // above the run's interface
-constexpr int kNoMoneyOrder = 30;  // above the garage
 // Bars run from 70 (nothing bought) to 772 (everything bought).
 constexpr double kFullBar = 13.0 * 54.0 + 70.0;
 
-struct Place {
-    Vec2 anchorMin, anchorMax, pivot, position, size;
-};
-Place at(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) { return {anchor, anchor, pivot, position, size}; }
 // Stretches with a part of the parent (anchors), inset by margins.
 Place within(Vec2 aMin, Vec2 aMax, double left, double right, double bottom, double top) {
     return {aMin, aMax, {0.5, 0.5}, {(left - right) / 2.0, (bottom - top) / 2.0}, {-(left + right), -(bottom + top)}};
 }
-Place inset(double left, double right, double bottom, double top) {
-    return within({0.0, 0.0}, {1.0, 1.0}, left, right, bottom, top);
-}
-
-eng::Object& element(eng::Scene& s, const std::string& name, eng::Object* parent, const Place& p) {
-    eng::Object& o = s.create(name, parent);
-    auto& rt = o.add<eng::RectTransform>();
-    rt.anchorMin = p.anchorMin;
-    rt.anchorMax = p.anchorMax;
-    rt.pivot = p.pivot;
-    rt.anchoredPosition = p.position;
-    rt.sizeDelta = p.size;
-    return o;
-}
-
-void whenTall(eng::Object& o, const Place& p) {
-    o.get<eng::RectTransform>()->upright = eng::RectTransform::Placement{p.anchorMin, p.anchorMax, p.pivot, p.position, p.size};
-}
-
-using style::picture;
 
 eng::Text& label(eng::Scene& s, const std::string& name, eng::Object& parent, const Place& p, const std::string& text,
-                 double size, eng::Color c = kText, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
-    eng::Object& o = element(s, name, &parent, p);
-    auto& t = o.add<eng::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = true;
-    t.color = c;
-    t.alignment = align;
-    return t;
+                 double size, eng::Color c = colors::kText, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
+    return style::textElement(s, name, parent, p, text, size, c, align, true);
 }
 
-// A round icon button of thumb size.
-eng::Button& roundButton(eng::Scene& s, const std::string& name, eng::Object& parent, const Place& p,
-                         const std::string& icon, eng::Color c = kRound) {
-    eng::Object& o = element(s, name, &parent, p);
-    picture(o, "circle", c);
-    picture(element(s, name + "Icon", &o, inset(18, 18, 18, 18)), icon, eng::Color{});
-    return o.add<eng::Button>();
-}
-
-using style::findAny;
 template <class T>
 T* anyComponent(const eng::Scene& s) {
     for (eng::Component* c : s.allComponents())
@@ -294,36 +249,29 @@ struct CardRefs {
 
 // One card: `kind` is "Car" or "Map".
 CardRefs card(eng::Scene& s, eng::Object& parent, const std::string& kind, const std::string& title,
-              const std::string& stat, eng::Color statColor, const Stages* stages) {
+              const std::string& stat, const std::string& statIcon, eng::Color statColor, const Stages* stages) {
     const bool cars = kind == "Car";
     CardRefs c;
-    eng::Object& root = element(s, kind + "Card", &parent, inset(0, 0, 0, 0));
-    if (cars) {
-        // Wide: the left half; tall: the upper half.
-        auto& rt = *root.get<eng::RectTransform>();
-        const Place wide = within({0.0, 0.0}, {0.5, 1.0}, 20.0, kGap / 2.0, kBottom, kTop);
-        rt.anchorMin = wide.anchorMin, rt.anchorMax = wide.anchorMax, rt.anchoredPosition = wide.position, rt.sizeDelta = wide.size;
-        whenTall(root, within({0.0, 0.5}, {1.0, 1.0}, 16.0, 16.0, kGap / 2.0, kTop));
-    } else {
-        auto& rt = *root.get<eng::RectTransform>();
-        const Place wide = within({0.5, 0.0}, {1.0, 1.0}, kGap / 2.0, 20.0, kBottom, kTop);
-        rt.anchorMin = wide.anchorMin, rt.anchorMax = wide.anchorMax, rt.anchoredPosition = wide.position, rt.sizeDelta = wide.size;
-        whenTall(root, within({0.0, 0.0}, {1.0, 0.5}, 16.0, 16.0, kBottom, kGap / 2.0));
-    }
-    picture(root, "", kCard, 28.0);
+    // Wide: side by side; tall: the cars above the maps.
+    eng::Object& root = element(s, kind + "Card", parent,
+                                cars ? within({0.0, 0.0}, {0.5, 1.0}, 20.0, kGap / 2.0, kBottom, kTop)
+                                     : within({0.5, 0.0}, {1.0, 1.0}, kGap / 2.0, 20.0, kBottom, kTop));
+    style::placeUpright(root, cars ? within({0.0, 0.5}, {1.0, 1.0}, 16.0, 16.0, kGap / 2.0, kTop)
+                                   : within({0.0, 0.0}, {1.0, 0.5}, 16.0, 16.0, kBottom, kGap / 2.0));
+    picture(root, "", colors::kPanel, style::kRadius);
 
-    label(s, kind + "Title", root, within({0.0, 1.0}, {0.5, 1.0}, 26.0, 0.0, -60.0, 8.0), title, 30.0, kSoft,
+    label(s, kind + "Title", root, within({0.0, 1.0}, {0.5, 1.0}, 26.0, 0.0, -60.0, 8.0), title, 30.0, colors::kTextDim,
           eng::TextAnchor::MiddleLeft);
-    c.name = &label(s, kind + "Name", root, within({0.4, 1.0}, {1.0, 1.0}, 0.0, 26.0, -60.0, 8.0), "", 34.0, kText,
-                    eng::TextAnchor::MiddleRight);
+    c.name = &label(s, kind + "Name", root, within({0.4, 1.0}, {1.0, 1.0}, 0.0, 26.0, -60.0, 8.0), "", 34.0,
+                    colors::kText, eng::TextAnchor::MiddleRight);
 
-    eng::Object& well = element(s, kind + "Previews", &root, inset(16.0, 16.0, 84.0, 66.0));
-    picture(well, "", kWell, 20.0);
+    eng::Object& well = element(s, kind + "Previews", root, inset(16.0, 16.0, 84.0, 66.0));
+    picture(well, "", colors::kPanelInset, style::kButtonRadius);
     for (int n = 1; n <= 10; ++n) {
         const std::string id = std::to_string(n);
-        eng::Object& pv = element(s, kind + "Preview_" + id, &well, inset(0, 0, 0, 0));
+        eng::Object& pv = element(s, kind + "Preview_" + id, well, inset(0, 0, 0, 0));
         const eng::Color tint = cars ? look::carShape(n).paint : look::mapTheme(n).accent;
-        picture(pv, stages ? "garage_" + kind + "_" + id : "", stages ? eng::Color{} : tint, 20.0);
+        picture(pv, stages ? "garage_" + kind + "_" + id : "", stages ? eng::Color{} : tint, style::kButtonRadius);
         if (stages) {
             auto& view = pv.add<eng::SceneView>();
             view.stage = cars ? stages->cars : stages->maps;
@@ -338,71 +286,53 @@ CardRefs card(eng::Scene& s, eng::Object& parent, const std::string& kind, const
             }
         }
         if (n > 1) {
-            // Over an item not yet owned: dimmed, a lock, and the buy button with the price.
-            eng::Object& lock = element(s, "Lock" + kind + "_" + id, &pv, inset(0, 0, 0, 0));
-            picture(lock, "", kLocked, 20.0);
-            picture(element(s, "Lock" + kind + "_" + id + "Icon", &lock, at({0.5, 1.0}, {0.5, 1.0}, {0.0, -18.0}, {64.0, 64.0})),
-                    "lock", eng::Color{});
-            eng::Object& buy = element(s, kind + id + "_Press", &lock, at({0.5, 0.0}, {0.5, 0.0}, {0.0, 18.0}, {270.0, 84.0}));
-            picture(buy, "", kBuy, 42.0);
-            c.buy[n] = &buy.add<eng::Button>();
-            picture(element(s, kind + id + "_PressCoin", &buy, at({0.0, 0.5}, {0.0, 0.5}, {18.0, 0.0}, {52.0, 52.0})),
-                    "coin", eng::Color{});
-            c.prices[n] = &label(s, "Price" + kind + id, buy, inset(80.0, 20.0, 0.0, 0.0), "", 40.0, kText,
-                                 eng::TextAnchor::MiddleCenter);
+            // Over an item not yet owned: dimmed, a lock over the picture,
+            // and the buy button with the price under it.
+            const std::string lockName = "Lock" + kind + "_" + id;
+            eng::Object& lock = style::lockOverlay(s, pv, lockName);
+            if (eng::Object* badge = lock.findChild(lockName + "Badge"))
+                style::placeOn(*badge, at({0.5, 1.0}, {0.5, 1.0}, {0.0, -16.0}, {80.0, 80.0}));
+            c.buy[n] = &style::bigButton(s, lock, kind + id + "_Press", at({0.5, 0.0}, {0.5, 0.0}, {0.0, 18.0}, {280.0, 92.0}),
+                                         "coin", "0");
+            c.prices[n] = style::buttonText(c.buy[n]->object());
             c.locks[n] = &lock;
         }
         c.previews[n] = &pv;
     }
     // The arrows lie over the previews, at their sides.
-    c.prev = &roundButton(s, "Button_Prev" + kind, well, at({0.0, 0.5}, {0.0, 0.5}, {10.0, 0.0}, {kThumb + 10, kThumb + 10}),
-                          "arrow_left", eng::Color{0.0f, 0.0f, 0.0f, 0.45f});
-    c.next = &roundButton(s, "Button_Next" + kind, well, at({1.0, 0.5}, {1.0, 0.5}, {-10.0, 0.0}, {kThumb + 10, kThumb + 10}),
-                          "arrow_right", eng::Color{0.0f, 0.0f, 0.0f, 0.45f});
+    c.prev = &style::iconButton(s, well, "Button_Prev" + kind, at({0.0, 0.5}, {0.0, 0.5}, {10.0, 0.0}, {style::kIconButton, style::kIconButton}),
+                                "arrow_left", kArrow);
+    c.next = &style::iconButton(s, well, "Button_Next" + kind, at({1.0, 0.5}, {1.0, 0.5}, {-10.0, 0.0}, {style::kIconButton, style::kIconButton}),
+                                "arrow_right", kArrow);
 
-    // The stat row: its name, the bar and, for an item not owned, what buying it adds.
-    eng::Object& row = element(s, kind + "StatRow", &root, within({0.0, 0.0}, {1.0, 0.0}, 22.0, 22.0, 16.0, -68.0));
-    label(s, kind + "StatName", row, within({0.0, 0.0}, {0.0, 1.0}, 0.0, -150.0, 0.0, 0.0), stat, 28.0, kSoft,
-          eng::TextAnchor::MiddleLeft);
-    eng::Object& frame = element(s, kind + "BarFrame", &row, inset(150.0, 0.0, 6.0, 6.0));
-    picture(frame, "", kWell, 20.0);
-    eng::Object& bar = element(s, cars ? "SpeedBar" : "ControlBar", &frame, inset(5.0, 5.0, 5.0, 5.0));
-    c.fill = &picture(bar, "", statColor, 15.0);
-    c.fill->fillMethod = eng::Image::Fill::Horizontal;
+    // The stat bar; for an item not owned the bar gives way to what buying it adds.
+    const std::string barName = cars ? "SpeedBar" : "ControlBar";
+    c.fill = &style::statBar(s, root, barName, within({0.0, 0.0}, {1.0, 0.0}, 22.0, 22.0, 14.0, -70.0), statIcon, stat,
+                             statColor);
+    c.bar = &c.fill->object();
     // The length the garage sets (70..772); the fill shows it at the frame's width.
-    eng::Object& length = element(s, cars ? "SpeedBarLength" : "ControlBarLength", &bar,
-                                  at({0.0, 0.5}, {0.0, 0.5}, {0.0, 0.0}, {70.0, 45.0}));
-    c.barElement = length.get<eng::RectTransform>();
-    c.bar = &bar;
-    c.plus = &label(s, cars ? "SpeedText" : "ControlText", frame, inset(0, 0, 0, 0), "", 34.0, kBuy);
+    c.barElement = &style::placeOn(s.create(barName + "Length", c.bar), at({0.0, 0.5}, {0.0, 0.5}, {0.0, 0.0}, {70.0, 45.0}));
+    c.plus = &label(s, cars ? "SpeedText" : "ControlText", *c.bar->parent(), inset(0, 0, 0, 0), "", 34.0, colors::kPrimary);
     c.plus->object().hide();
     return c;
 }
 
 eng::Object& buildNoMoney(eng::Scene& s, NoMoneyWindowControl*& control) {
-    eng::Object& w = element(s, "WindowNoMoney", nullptr, inset(0, 0, 0, 0));
-    auto& canvas = w.add<eng::Canvas>();
-    canvas.sortOrder = kNoMoneyOrder;
-    picture(w, "", kDim);
-    w.add<eng::PointerTarget>();  // presses stay in the window
-    eng::Object& panel = element(s, "NoMoneyPanel", &w, at({0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {560.0, 380.0}));
-    picture(panel, "", kCard, 32.0);
-    label(s, "NoMoneyTitle", panel, within({0.0, 1.0}, {1.0, 1.0}, 20.0, 20.0, -78.0, 14.0), "NOT ENOUGH COINS", 38.0);
-    picture(element(s, "NoMoneyCoin", &panel, at({0.5, 0.5}, {1.0, 0.5}, {-70.0, 26.0}, {84.0, 84.0})), "coin", eng::Color{});
-    auto& need = label(s, "NeedCoinText", panel, at({0.5, 0.5}, {0.0, 0.5}, {-58.0, 26.0}, {230.0, 96.0}), "0", 76.0, kGold,
-                       eng::TextAnchor::MiddleLeft);
-    label(s, "NoMoneyHint", panel, at({0.5, 0.5}, {0.5, 0.5}, {0.0, -42.0}, {500.0, 44.0}), "more coins needed", 28.0, kSoft);
-    eng::Object& ok = element(s, "ButtonClose", &panel, at({0.5, 0.0}, {0.5, 0.0}, {0.0, 26.0}, {260.0, 84.0}));
-    picture(ok, "", kBuy, 42.0);
-    label(s, "ButtonCloseText", ok, inset(0, 0, 0, 0), "OK", 40.0);
-    auto& nm = w.add<NoMoneyWindowControl>();
+    style::WindowOptions o;
+    o.layer = style::kLayerPopup;
+    const style::WindowParts w = style::window(s, "WindowNoMoney", "NOT ENOUGH COINS", {600.0, 420.0}, o);
+    auto& need = style::coinAmount(s, *w.body, "NeedCoin", style::centered({260.0, 96.0}, {0.0, 90.0}), "0", 76.0);
+    label(s, "NoMoneyHint", *w.body, style::centered({520.0, 44.0}, {0.0, 24.0}), "more coins needed", 28.0,
+          colors::kTextDim);
+    eng::Button& ok = style::bigButton(s, *w.body, "ButtonClose", style::bottomRow(0, 1), "check", "OK");
+    auto& nm = w.root->add<NoMoneyWindowControl>();
     nm.needCoinTextEN = &need;
-    ok.add<eng::Button>().onClick.add([&nm] {
+    ok.onClick.add([&nm] {
         nm.ClickAudio();
         nm.ButtonClose();
     });
     control = &nm;
-    return w;
+    return *w.root;
 }
 
 void wireButton(eng::Button* b, MenuWindowControl& g, void (MenuWindowControl::*op)()) {
@@ -420,34 +350,33 @@ void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& o
     const Stages stages = options.headless ? Stages{} : buildStages(engine);
     const Stages* st = options.headless ? nullptr : &stages;
 
-    eng::Object& w = element(s, "WindowMenu", nullptr, inset(0, 0, 0, 0));
-    auto& canvas = w.add<eng::Canvas>();
-    canvas.sortOrder = kGarageOrder;
-    picture(w, "", kDim);
-    w.add<eng::PointerTarget>();  // the frozen run behind takes no presses
+    // The frozen run shows through the backdrop, which takes its presses.
+    eng::Object& w = *style::screen(s, "WindowMenu", style::kLayerWindow, colors::kBackdrop).root;
     auto& g = w.add<MenuWindowControl>();
     auto& look = w.add<GarageLook>();
     look.garage = &g;
 
     // ---- top row ----
-    eng::Object& top = element(s, "GarageTop", &w, within({0.0, 1.0}, {1.0, 1.0}, 20.0, 20.0, -kTop + 14.0, 14.0));
-    eng::Object& coins = element(s, "GarageCoins", &top, at({0.0, 0.5}, {0.0, 0.5}, {0.0, 0.0}, {210.0, 68.0}));
-    picture(coins, "", kCard, 34.0);
-    picture(element(s, "GarageCoinsIcon", &coins, at({0.0, 0.5}, {0.0, 0.5}, {8.0, 0.0}, {52.0, 52.0})), "coin", eng::Color{});
-    look.balance = &label(s, "GarageCoinsText", coins, inset(68.0, 14.0, 0.0, 0.0), "0", 36.0, kGold,
-                          eng::TextAnchor::MiddleLeft);
-    auto slot = [](int i) { return at({1.0, 0.5}, {1.0, 0.5}, {-(kThumb + 8.0) * i, 0.0}, {kThumb, kThumb}); };
-    wireButton(&roundButton(s, "ButtonClose", top, slot(0), "close", eng::Color{0.85f, 0.3f, 0.28f, 1.0f}), g,
+    eng::Object& top = element(s, "GarageTop", w, within({0.0, 1.0}, {1.0, 1.0}, 20.0, 20.0, -kTop + 12.0, 12.0));
+    eng::Object& coins = element(s, "GarageCoins", top, at({0.0, 0.5}, {0.0, 0.5}, {0.0, 0.0}, {210.0, 72.0}));
+    picture(coins, "", colors::kPanel, 36.0);
+    look.balance = &style::coinAmount(s, coins, "GarageCoinsAmount", at({0.0, 0.5}, {0.0, 0.5}, {10.0, 0.0}, {190.0, 56.0}), "0", 36.0);
+    const double k = style::kIconButton;
+    auto slot = [k](int i) { return at({1.0, 0.5}, {1.0, 0.5}, {-(k + 8.0) * i, 0.0}, {k, k}); };
+    auto roundButton = [&s, &top, &slot](const char* name, int i, const char* icon, eng::Color fill = colors::kNeutral) -> eng::Button& {
+        return style::iconButton(s, top, name, slot(i), icon, fill);
+    };
+    wireButton(&roundButton("ButtonClose", 0, "close", colors::kDanger), g,
                &MenuWindowControl::ButtonClose);
-    eng::Button& restart = roundButton(s, "ButtonRestart", top, slot(1), "restart");
+    eng::Button& restart = roundButton("ButtonRestart", 1, "restart");
     wireButton(&restart, g, &MenuWindowControl::ButtonRestart);
     look.restart = &restart.object();
     // Each toggle is two buttons in one place: the one shown tells the state
     // and a press switches to the other.
-    eng::Button& musicOn = roundButton(s, "MuteOff_Music", top, slot(2), "music_on");
-    eng::Button& musicOff = roundButton(s, "MuteOn_Music", top, slot(2), "music_off");
-    eng::Button& soundOn = roundButton(s, "MuteOff", top, slot(3), "sound_on");
-    eng::Button& soundOff = roundButton(s, "MuteOn", top, slot(3), "sound_off");
+    eng::Button& musicOn = roundButton("MuteOff_Music", 2, "music_on");
+    eng::Button& musicOff = roundButton("MuteOn_Music", 2, "music_off");
+    eng::Button& soundOn = roundButton("MuteOff", 3, "sound_on");
+    eng::Button& soundOff = roundButton("MuteOn", 3, "sound_off");
     wireButton(&musicOn, g, &MenuWindowControl::MuteOff_Music);
     wireButton(&musicOff, g, &MenuWindowControl::MuteOn_Music);
     wireButton(&soundOn, g, &MenuWindowControl::MuteOff);
@@ -458,13 +387,13 @@ void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& o
     g.muteOff = &soundOff.object();
     musicOff.object().hide();
     soundOff.object().hide();
-    eng::Button& shop = roundButton(s, "ButtonShop", top, slot(4), "cart", eng::Color{0.24f, 0.5f, 0.9f, 1.0f});
+    eng::Button& shop = roundButton("ButtonShop", 4, "cart", colors::kSecondary);
     wireButton(&shop, g, &MenuWindowControl::ButtonShop);
     look.shop = &shop;
 
     // ---- the two cards ----
-    const CardRefs cars = card(s, w, "Car", "CARS", "SPEED", kSpeed, st);
-    const CardRefs maps = card(s, w, "Map", "MAPS", "CONTROL", kControl, st);
+    const CardRefs cars = card(s, w, "Car", "CARS", "SPEED", "play", kSpeed, st);
+    const CardRefs maps = card(s, w, "Map", "MAPS", "CONTROL", "check", kControl, st);
     for (int n = 1; n <= 10; ++n) {
         const auto i = static_cast<std::size_t>(n);
         g.carPreview[i] = cars.previews[n];
@@ -502,11 +431,12 @@ void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& o
     look.mapName = maps.name;
 
     // ---- best distance ----
-    eng::Object& best = element(s, "GarageBest", &w, at({0.5, 0.0}, {0.5, 0.0}, {0.0, 10.0}, {420.0, 56.0}));
-    picture(best, "", kCard, 28.0);
-    picture(element(s, "GarageBestIcon", &best, at({0.0, 0.5}, {0.0, 0.5}, {12.0, 0.0}, {40.0, 40.0})), "star", kGold);
-    label(s, "GarageBestName", best, inset(60.0, 200.0, 0.0, 0.0), "BEST", 28.0, kSoft, eng::TextAnchor::MiddleLeft);
-    g.bestText = &label(s, "BestText", best, inset(160.0, 20.0, 0.0, 0.0), "0", 34.0, kText, eng::TextAnchor::MiddleRight);
+    eng::Object& best = element(s, "GarageBest", w, at({0.5, 0.0}, {0.5, 0.0}, {0.0, 12.0}, {420.0, 58.0}));
+    picture(best, "", colors::kPanel, 29.0);
+    style::iconElement(s, "GarageBestIcon", best, at({0.0, 0.5}, {0.0, 0.5}, {12.0, 0.0}, {40.0, 40.0}), "star", colors::kGold);
+    label(s, "GarageBestName", best, inset(60.0, 200.0, 0.0, 0.0), "BEST", 28.0, colors::kTextDim, eng::TextAnchor::MiddleLeft);
+    g.bestText = &label(s, "BestText", best, inset(160.0, 20.0, 0.0, 0.0), "0", 34.0, colors::kText,
+                        eng::TextAnchor::MiddleRight);
 
     // ---- the click, the no-money window, the rest of the game ----
     auto& click = w.add<eng::AudioSource>();

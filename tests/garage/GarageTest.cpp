@@ -187,7 +187,7 @@ TEST_F(Garage, AnUnownedPreviewIsNotAppliedAndTheChosenOwnedOneIs) {
     press("Button_NextCar");  // car 2, not owned
     EXPECT_TRUE(find("SpeedText")->activeSelf());
     EXPECT_EQ(find("SpeedText")->get<eng::Text>()->text, "+2");
-    EXPECT_FALSE(find("SpeedBar")->activeSelf());
+    EXPECT_FALSE(find("SpeedBarFill")->activeSelf());
     press("ButtonClose");
     EXPECT_FALSE(window->activeSelf());
     EXPECT_EQ(store().getInt("SaveCar"), 1);
@@ -256,9 +256,9 @@ TEST_F(Garage, BarsRunFrom70To772AndSetTheCarsDrag) {
 }
 
 TEST_F(Garage, ThePricesAndTheBestDistanceAreShown) {
-    EXPECT_EQ(find("PriceCar2")->get<eng::Text>()->text, "50");
-    EXPECT_EQ(find("PriceCar10")->get<eng::Text>()->text, "800");
-    EXPECT_EQ(find("PriceMap6")->get<eng::Text>()->text, "400");
+    EXPECT_EQ(find("Car2_PressText")->get<eng::Text>()->text, "50");
+    EXPECT_EQ(find("Car10_PressText")->get<eng::Text>()->text, "800");
+    EXPECT_EQ(find("Map6_PressText")->get<eng::Text>()->text, "400");
     store().setInt("Player Best", 123);
     open();
     EXPECT_EQ(find("BestText")->get<eng::Text>()->text, "123");
