@@ -43,6 +43,7 @@ public:
     InputDevices& devices() { return devices_; }
     TextRaster& text() { return text_; }
     UiRenderer* renderer() { return renderer_.get(); }
+    const SceneViews* sceneViews() const { return views_.get(); }
 
     bool widgetDown(int pointerId, Vec2 px) override;
     void widgetMove(int pointerId, Vec2 px) override;
