@@ -4,7 +4,7 @@
 // picture only once.
 #include "app/Game.h"
 #include "app/Screenshot.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "scene/BuildScene.h"
 
 #include <benchmark/benchmark.h>

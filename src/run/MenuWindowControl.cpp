@@ -1,12 +1,12 @@
 #include "run/MenuWindowControl.h"
 
 #include "pickups/GenerateControl.h"
-#include "platform/Audio.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Audio.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Ui.h"
 #include "road/GroundControl.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"

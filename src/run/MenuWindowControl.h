@@ -17,8 +17,8 @@
 // manager is reached through `rateManager`, which stays null (and buying car
 // 2 or map 2 skips the rating window) until that class is in the build.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "run/MenuSoundButtons.h"
 #include "run/SoundListControl.h"  // MenuSoundButtons::remapRefs needs it whole
 

@@ -16,10 +16,10 @@
 #include "scene/BuildScene.h"
 
 #include "pickups/GenerateControl.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/SceneView.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/SceneView.h"
+#include "platform/core/UiLayout.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"
 #include "run/Car.h"

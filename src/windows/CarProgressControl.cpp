@@ -1,6 +1,6 @@
 #include "windows/CarProgressControl.h"
 
-#include "platform/Physics.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 
 void CarProgressControl::LoadCarProgress(int speedSumm, int controlSumm) {

@@ -4,7 +4,7 @@
 // every control point (maps bought) adds angular drag, so turns settle
 // sooner.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Rigidbody;

@@ -1,8 +1,8 @@
 #include "windows/NoMoneyWindowControl.h"
 
-#include "platform/Audio.h"
-#include "platform/Object.h"
-#include "platform/Ui.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ui.h"
 #include "run/MenuWindowControl.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // issue. ButtonBuy already opens the shop through the garage, which shows
 // the shop window once it exists; ButtonShopBox does nothing yet.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class AudioSource;

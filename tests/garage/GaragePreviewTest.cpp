@@ -3,9 +3,9 @@
 // while the garage is hidden.
 #include "app/Game.h"
 #include "app/Screenshot.h"
-#include "platform/Engine.h"
-#include "platform/SceneView.h"
-#include "platform/UiOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneView.h"
+#include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
 
 #include <gtest/gtest.h>

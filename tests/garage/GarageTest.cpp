@@ -2,9 +2,9 @@
 // opened over the running race as the menu button does, and its buttons
 // pressed by name.
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "run/EventManager.h"
 #include "run/MenuWindowControl.h"
