@@ -194,17 +194,17 @@ void RewardedVideoService::animate() {
                                          : "Reward earned! Close the video to collect it";
     if (clip_.coin) {
         // A coin turning about its upright axis: its width follows the cosine.
-        const double w = 220.0 * std::max(0.08, std::fabs(std::cos(t * 3.2)));
-        clip_.coin->sizeDelta = {w, 220.0};
-        clip_.coin->anchoredPosition = {0.0, 150.0 + 24.0 * std::sin(t * 2.1)};
+        const double w = 180.0 * std::max(0.08, std::fabs(std::cos(t * 3.2)));
+        clip_.coin->sizeDelta = {w, 180.0};
+        clip_.coin->anchoredPosition = {0.0, 20.0 * std::sin(t * 2.1)};
     }
-    if (clip_.car) clip_.car->anchoredPosition = {90.0 * std::sin(t * 1.3), -170.0};
+    if (clip_.car) clip_.car->anchoredPosition = {90.0 * std::sin(t * 1.3), 0.0};
     for (int i = 0; i < 6; ++i)
         if (RectTransform* s = clip_.stripes[i]) {
             // Centre-line dashes flowing towards the viewer, 0..1 down the road.
             const double phase = std::fmod(t * 0.9 + i / 6.0, 1.0);
             s->anchoredPosition = {0.0, 60.0 - phase * 420.0};
-            s->sizeDelta = {10.0 + 26.0 * phase, 30.0 + 60.0 * phase};
+            s->sizeDelta = {8.0 + 18.0 * phase, 20.0 + 36.0 * phase};
         }
     if (clip_.sky) {
         const float k = static_cast<float>(0.5 + 0.5 * std::sin(t * 0.7));
@@ -243,24 +243,24 @@ RewardedVideoService& addRewardedVideoService(Scene& scene, const RewardedVideoS
         paint(dash, "", Color{1.0f, 0.9f, 0.5f, 0.9f}, 4.0);
     }
     Object& car = scene.create("VideoCar", &win);
-    service.clip_.car = &at(car, {0.5, 0.5}, {0.0, -170.0}, {190.0, 110.0});
+    service.clip_.car = &at(car, {0.5, 0.3}, {0.0, 0.0}, {190.0, 110.0});
     paint(car, "", Color{0.9f, 0.2f, 0.18f, 1.0f}, 26.0);
     Object& glass = scene.create("VideoCarGlass", &car);
     place(glass, {0.2, 0.55}, {0.8, 0.9}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0});
     paint(glass, "", Color{0.55f, 0.8f, 0.95f, 1.0f}, 10.0);
 
     Object& coin = scene.create("VideoCoin", &win);
-    service.clip_.coin = &at(coin, {0.5, 0.5}, {0.0, 150.0}, {220.0, 220.0});
+    service.clip_.coin = &at(coin, {0.5, 0.62}, {0.0, 0.0}, {180.0, 180.0});
     paint(coin, "coin", Color{});
 
     Object& title = scene.create("VideoTitle", &win);
-    at(title, {0.5, 1.0}, {0.0, -70.0}, {900.0, 80.0});
+    at(title, {0.5, 1.0}, {0.0, -130.0}, {700.0, 80.0});
     words(title, "GOLD RUSH ROAD", 60.0, true, Color{1.0f, 0.85f, 0.3f, 1.0f});
     Object& caption = scene.create("VideoCaption", &win);
-    at(caption, {0.5, 0.0}, {0.0, 56.0}, {900.0, 56.0});
+    at(caption, {0.5, 0.0}, {0.0, 130.0}, {600.0, 56.0});
     service.clip_.caption = &words(caption, "", 34.0, true);
     Object& sponsor = scene.create("VideoSponsor", &win);
-    place(sponsor, {0.0, 1.0}, {0.0, 1.0}, {0.0, 0.5}, {150.0, -56.0}, {360.0, 40.0});
+    place(sponsor, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.5}, {40.0, 66.0}, {260.0, 40.0});
     words(sponsor, "Video ad", 26.0, false, Color{1.0f, 1.0f, 1.0f, 0.75f}).alignment = TextAnchor::MiddleLeft;
 
     // Countdown: the seconds left inside a ring that empties.

@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "platform/Engine.h"
+#include "platform/Parse.h"
 #include "platform/RewardedVideo.h"
 #include "platform/UiLayout.h"
 #include "road/WaveControl.h"
@@ -14,6 +15,7 @@
 #include "run/MenuButtonControl.h"
 #include "run/MeterDisplay.h"
 #include "scene/Sounds.h"
+#include "scene/WindowStyle.h"
 #include "windows/CrashWindowControl.h"
 #include "windows/RewardWindowControl.h"
 
@@ -22,107 +24,19 @@ namespace scene {
 namespace {
 
 using eng::Vec2;
+namespace colors = style::colors;
 
-// Laid out for 1280 x 720; on a phone held upright the canvas shrinks until
-// the panel's width fits, so the buttons stay side by side and thumb-sized.
-constexpr Vec2 kReference{1280.0, 720.0};
-constexpr double kPanelW = 680.0;
-constexpr double kMinimumWidth = kPanelW + 60.0;
-constexpr int kCrashSortOrder = 50;   // over the run screen
-constexpr int kRewardSortOrder = 60;  // over the crash window
 // The start-up shell starts the ad manager once its loading screen has shown
 // this long; until the shell exists, AdsStart does it at the same moment.
 constexpr double kLoadingSeconds = 1.5;
 
-const eng::Color kShade{0.01f, 0.02f, 0.05f, 0.6f};
-const eng::Color kPanel{0.07f, 0.09f, 0.15f, 0.94f};
-const eng::Color kGold{1.0f, 0.82f, 0.3f, 1.0f};
-const eng::Color kDim{0.75f, 0.8f, 0.9f, 1.0f};
-const eng::Color kOkColor{0.25f, 0.72f, 0.36f, 1.0f};
-const eng::Color kVideoColor{0.95f, 0.55f, 0.15f, 1.0f};
-
-eng::Object& node(eng::Scene& s, const std::string& name, eng::Object& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    eng::Object& o = s.create(name, &parent);
-    auto& rt = o.add<eng::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return o;
-}
-
-eng::Object& fillParent(eng::Scene& s, const std::string& name, eng::Object& parent, double inset = 0.0) {
-    eng::Object& o = s.create(name, &parent);
-    auto& rt = o.add<eng::RectTransform>();
-    rt.anchorMin = {0.0, 0.0};
-    rt.anchorMax = {1.0, 1.0};
-    rt.sizeDelta = {-2.0 * inset, -2.0 * inset};
-    return o;
-}
-
-eng::Image& paint(eng::Object& o, const std::string& sprite, eng::Color c, double radius = 0.0) {
-    auto& img = o.add<eng::Image>();
-    img.sprite = sprite;
-    img.color = c;
-    img.cornerRadius = radius;
-    return img;
-}
-
-eng::Text& label(eng::Object& o, const std::string& text, double size, bool bold, eng::Color c = {}) {
-    auto& t = o.add<eng::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = bold;
-    t.color = c;
-    return t;
-}
-
-// A full-screen window: its own canvas, a shade that keeps presses off the
-// run behind it, and a centred panel.
-eng::Object& windowWithPanel(eng::Scene& s, const std::string& name, int sortOrder, double panelH, eng::Object*& panel) {
-    eng::Object& win = s.create(name);
-    auto& rt = win.add<eng::RectTransform>();
-    rt.anchorMin = {0.0, 0.0};
-    rt.anchorMax = {1.0, 1.0};
-    rt.sizeDelta = {0.0, 0.0};
-    auto& canvas = win.add<eng::Canvas>();
-    canvas.referenceResolution = kReference;
-    canvas.matchWidthOrHeight = 0.5;
-    canvas.minimumWidth = kMinimumWidth;
-    canvas.sortOrder = sortOrder;
-    paint(win, "", kShade);
-    win.add<eng::PointerTarget>();
-    panel = &node(s, name + "Panel", win, {0.5, 0.5}, {0.0, 0.0}, {kPanelW, panelH});
-    paint(*panel, "", kPanel, 36.0);
-    return win;
-}
-
-// A big button named after its operation, with an icon and a word.
-eng::Button& bigButton(eng::Scene& s, const std::string& name, eng::Object& parent, Vec2 pos, double w,
-                       eng::Color color, const std::string& icon, const std::string& word) {
-    constexpr double kH = 112.0;  // a thumb and then some, at every screen size
-    eng::Object& b = node(s, name, parent, {0.5, 0.0}, pos, {w, kH});
-    paint(b, "", color, kH / 2.0);
-    auto& button = b.add<eng::Button>();
-    eng::Object& ic = node(s, name + "Icon", b, {0.0, 0.5}, {58.0, 0.0}, {64.0, 64.0});
-    paint(ic, icon, eng::Color{});
-    eng::Object& t = fillParent(s, name + "Text", b);
-    t.get<eng::RectTransform>()->anchoredPosition = {30.0, 0.0};
-    label(t, word, 44.0, true);
-    return button;
-}
-
-// A caption over a value, e.g. "DISTANCE" over "123".
-eng::Text& stat(eng::Scene& s, const std::string& name, eng::Object& panel, double x, double y, const std::string& caption,
-                const std::string& icon) {
-    eng::Object& box = node(s, name + "Box", panel, {0.5, 1.0}, {x, y}, {300.0, 110.0});
-    eng::Object& cap = node(s, name + "Caption", box, {0.5, 1.0}, {0.0, -18.0}, {300.0, 36.0});
-    label(cap, caption, 26.0, false, kDim);
-    if (!icon.empty()) {
-        eng::Object& ic = node(s, name + "Icon", box, {0.5, 0.0}, {-90.0, 34.0}, {52.0, 52.0});
-        paint(ic, icon, eng::Color{});
-    }
-    eng::Object& value = node(s, name, box, {0.5, 0.0}, {icon.empty() ? 0.0 : 20.0, 34.0}, {220.0, 64.0});
-    return label(value, "0", 56.0, true, icon.empty() ? eng::Color{} : kGold);
+// A caption over a value, e.g. "DISTANCE" over "123", hanging from `anchor`
+// at the top of a panel's body.
+eng::Text& stat(eng::Scene& s, eng::Object& body, const std::string& name, Vec2 anchor, const std::string& caption) {
+    style::textElement(s, name + "Caption", body, style::at(anchor, {0.5, 1.0}, {0.0, 0.0}, {300.0, 34.0}), caption, 26.0,
+                       colors::kTextDim);
+    return style::textElement(s, name, body, style::at(anchor, {0.5, 1.0}, {0.0, -36.0}, {300.0, 64.0}), "0", 56.0,
+                              colors::kText, eng::TextAnchor::MiddleCenter, true);
 }
 
 // Starts the ad manager when the start-up shell would, unless something
@@ -164,6 +78,7 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
     const GameSettings& settings = options.settings;
     eng::RewardedVideoService& service =
         eng::addRewardedVideoService(s, settings.video, engine.services().random.seed());
+    if (auto* c = service.window->get<eng::Canvas>()) c->sortOrder = style::kLayerOverlay;
     eng::Object& adsObject = s.create("AdsManager");
     auto& ads = adsObject.add<AdsManager>();
     ads.appId = settings.appId;
@@ -171,29 +86,27 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
     ads.advertising = &service;
     adsObject.add<AdsStart>().ads = &ads;
 
-    // The reward window.
-    eng::Object* rewardPanel = nullptr;
-    eng::Object& rewardWin = windowWithPanel(s, "WindowReward", kRewardSortOrder, 440.0, rewardPanel);
+    // The reward window, over the crash window.
+    style::WindowOptions popup;
+    popup.layer = style::kLayerPopup;
+    style::WindowParts rw = style::window(s, "WindowReward", "REWARD", {560.0, 420.0}, popup);
+    eng::Object& rewardWin = *rw.root;
     auto& reward = rewardWin.add<RewardWindowControl>();
     reward.menuButtonControl = &menu;
     reward.audio = &audio;
     reward.click = click;
     reward.coins = coins;
-    eng::Object& rewardTitle = node(s, "RewardTitle", *rewardPanel, {0.5, 1.0}, {0.0, -56.0}, {600.0, 70.0});
-    label(rewardTitle, "REWARD", 54.0, true, kGold);
-    eng::Object& rewardCoin = node(s, "RewardCoinIcon", *rewardPanel, {0.5, 0.5}, {-120.0, 30.0}, {96.0, 96.0});
-    paint(rewardCoin, "coin", eng::Color{});
-    eng::Object& rewardCount = node(s, "RewardCoinText", *rewardPanel, {0.5, 0.5}, {50.0, 30.0}, {260.0, 100.0});
-    reward.coinDisp = &label(rewardCount, "+0", 84.0, true, kGold);
-    eng::Button& rewardOk = bigButton(s, "ButtonOk", *rewardPanel, {0.0, 96.0}, 300.0, kOkColor, "check", "OK");
+    reward.coinDisp = &style::coinAmount(s, *rw.body, "RewardCoin", style::centered({300.0, 110.0}, {0.0, 40.0}), "+0", 84.0);
+    eng::Button& rewardOk = style::bigButton(s, *rw.panel, "ButtonOk", style::bottomRow(0, 1), "check", "OK");
     rewardOk.onClick.add([&reward] {
         reward.ClickAudio();
         reward.ButtonOk();
     });
 
     // The crash window.
-    eng::Object* crashPanel = nullptr;
-    eng::Object& crashWin = windowWithPanel(s, "WindowCrash", kCrashSortOrder, 560.0, crashPanel);
+    style::WindowParts cw = style::window(s, "WindowCrash", "CRASHED", {720.0, 520.0});
+    eng::Object& crashWin = *cw.root;
+    cw.title->color = colors::kDanger;
     auto& crash = crashWin.add<CrashWindowControl>();
     crash.adsManager = &ads;
     crash.menuButtonControl = &menu;
@@ -202,19 +115,23 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
     crash.audio = &audio;
     crash.click = click;
     crash.coins = coins;
-    eng::Object& crashTitle = node(s, "CrashTitle", *crashPanel, {0.5, 1.0}, {0.0, -52.0}, {600.0, 70.0});
-    label(crashTitle, "CRASHED", 56.0, true, eng::Color{1.0f, 0.42f, 0.32f, 1.0f});
-    eng::Text& distance = stat(s, "CrashDistanceText", *crashPanel, -160.0, -150.0, "DISTANCE", "");
-    eng::Text& best = stat(s, "CrashBestText", *crashPanel, 160.0, -150.0, "BEST", "");
-    crash.coinDisp = &stat(s, "CrashCoinText", *crashPanel, -160.0, -275.0, "COINS", "coin");
-    crash.coinDispBonus = &stat(s, "CrashBonusText", *crashPanel, 160.0, -275.0, "BONUS", "gift");
-    eng::Button& x2 = bigButton(s, "ButtonX2", *crashPanel, {-160.0, 96.0}, 300.0, kVideoColor, "video", "X2");
+    eng::Object& body = *cw.body;
+    eng::Text& distance = stat(s, body, "CrashDistanceText", {0.27, 1.0}, "DISTANCE");
+    eng::Text& best = stat(s, body, "CrashBestText", {0.73, 1.0}, "BEST");
+    style::textElement(s, "CrashCoinCaption", body, style::at({0.27, 1.0}, {0.5, 1.0}, {0.0, -118.0}, {300.0, 34.0}),
+                       "COINS", 26.0, colors::kTextDim);
+    style::textElement(s, "CrashBonusCaption", body, style::at({0.73, 1.0}, {0.5, 1.0}, {0.0, -118.0}, {300.0, 34.0}),
+                       "BONUS", 26.0, colors::kTextDim);
+    crash.coinDisp = &style::coinAmount(s, body, "CrashCoin", style::at({0.27, 1.0}, {0.5, 1.0}, {0.0, -154.0}, {200.0, 64.0}), "+0", 52.0);
+    crash.coinDispBonus =
+        &style::coinAmount(s, body, "CrashBonus", style::at({0.73, 1.0}, {0.5, 1.0}, {0.0, -154.0}, {200.0, 64.0}), "+0", 52.0);
+    eng::Button& x2 = style::bigButton(s, *cw.panel, "ButtonX2", style::bottomRow(0, 2), "video", "X2", colors::kWarning);
     x2.interactable = false;
     x2.onClick.add([&crash, &ads] {
         crash.ClickAudio();
         ads.ShowRewardAd_Crash();
     });
-    eng::Button& ok = bigButton(s, "ButtonOk", *crashPanel, {160.0, 96.0}, 300.0, kOkColor, "check", "OK");
+    eng::Button& ok = style::bigButton(s, *cw.panel, "ButtonOk", style::bottomRow(1, 2), "check", "OK");
     ok.onClick.add([&crash] {
         crash.CoinAudio();
         crash.ButtonOk();
@@ -254,8 +171,26 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
 
 // "video watch": the showing clip plays to its end and closes by itself.
 // "video close": the clip's close button, now (before its end: no reward).
+// "coins N": N coins picked up in the run, as the coin pick-ups count them.
 std::vector<scene::ScriptVerb> scene::rewardScriptVerbs() {
     return {
+        {"coins", "coins <1..100000>",
+         [](const std::vector<std::string>& args, std::string& error, std::function<void(eng::Engine&)>& action) {
+             std::uint64_t n = 0;
+             if (args.size() != 1 || !eng::parseDecimal(args[0], n) || n < 1 || n > 100000) {
+                 error = "expected a number of coins from 1 to 100000";
+                 return false;
+             }
+             action = [n](eng::Engine& e) {
+                 eng::Object* events = e.scene().find("EventControl");
+                 auto* display = events ? events->get<CoinDisplay>() : nullptr;
+                 if (!display) return;
+                 display->coinCount += static_cast<int>(n);
+                 display->levelCoinCount += static_cast<int>(n);
+                 display->SetCountText();
+             };
+             return true;
+         }},
         {"video", "video watch|close",
          [](const std::vector<std::string>& args, std::string& error, std::function<void(eng::Engine&)>& action) {
              if (args.size() != 1 || (args[0] != "watch" && args[0] != "close")) {
