@@ -76,6 +76,7 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
 
     // The advertising service and the ad manager.
     const GameSettings& settings = options.settings;
+    engine.services().app.packageId = settings.packageId;
     eng::RewardedVideoService& service =
         eng::addRewardedVideoService(s, settings.video, engine.services().random.seed());
     if (auto* c = service.window->get<eng::Canvas>()) c->sortOrder = style::kLayerOverlay;

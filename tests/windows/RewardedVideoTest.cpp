@@ -83,6 +83,31 @@ TEST(RewardedVideo, X2PaysTwiceTheRunsCoinsOnceOnTheFocusReturnAndOkStillPaysThe
     EXPECT_FALSE(r.shown(r.crashWindow));
 }
 
+// The window itself loses focus while the clip plays (the player switches
+// away): closing the clip does not give the game its focus back, so the
+// reward waits for the window's return and is paid once then.
+TEST(RewardedVideo, ARewardEarnedWhileTheWindowIsAwayIsPaidWhenItComesBack) {
+    Rewards r;
+    ASSERT_TRUE(r.ok) << r.error;
+    r.waitForVideo();
+    r.collect(5);
+    const int start = r.balance();
+    r.crashNow();
+    r.x2->click();
+    r.app().setFocused(false);
+    r.runFor(3.0);
+    r.app().setFocused(true);
+    EXPECT_FALSE(r.app().focused()) << "the clip still covers the game";
+    r.app().setFocused(false);
+    r.runFor(3.1);
+    r.closeVideo->click();
+    EXPECT_FALSE(r.app().focused());
+    EXPECT_EQ(r.balance(), start) << "pending";
+    r.app().setFocused(true);
+    EXPECT_EQ(r.balance(), start + 10);
+    EXPECT_TRUE(r.shown(r.rewardWindow));
+}
+
 TEST(RewardedVideo, AClipClosedBeforeItsEndPaysNothingAndTheNextOneLoads) {
     struct Case {
         const char* name;
