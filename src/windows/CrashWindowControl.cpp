@@ -14,6 +14,7 @@
 #include "run/MenuButtonControl.h"
 #include "run/MeterDisplay.h"
 #include "windows/RewardText.h"
+#include "windows/WindowSound.h"
 #include "windows/RewardWindowControl.h"
 
 #include <string>
@@ -89,17 +90,9 @@ void CrashWindowControl::WaveOn() {
     if (waveControl) waveControl->ActiveOn();
 }
 
-void CrashWindowControl::ClickAudio() {
-    if (!audio) return;
-    audio->clip = click;
-    audio->play();
-}
+void CrashWindowControl::ClickAudio() { playOn(audio, click); }
 
-void CrashWindowControl::CoinAudio() {
-    if (!audio) return;
-    audio->clip = coins;
-    audio->play();
-}
+void CrashWindowControl::CoinAudio() { playOn(audio, coins); }
 
 void CrashWindowControl::remapRefs(const eng::RefRemap& r) {
     r(adsManager);

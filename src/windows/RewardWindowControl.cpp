@@ -7,6 +7,7 @@
 #include "run/CoinDisplay.h"
 #include "run/MenuButtonControl.h"
 #include "windows/RewardText.h"
+#include "windows/WindowSound.h"
 #include "windows/ShopWindowControl.h"
 
 #include <string>
@@ -48,17 +49,9 @@ eng::Routine RewardWindowControl::CloseWindow() {
     if (menuButtonControl && menuButtonControl->windowReward) menuButtonControl->windowReward->hide();
 }
 
-void RewardWindowControl::ClickAudio() {
-    if (!audio) return;
-    audio->clip = click;
-    audio->play();
-}
+void RewardWindowControl::ClickAudio() { playOn(audio, click); }
 
-void RewardWindowControl::CoinAudio() {
-    if (!audio) return;
-    audio->clip = coins;
-    audio->play();
-}
+void RewardWindowControl::CoinAudio() { playOn(audio, coins); }
 
 void RewardWindowControl::remapRefs(const eng::RefRemap& r) {
     r(shopWindowControl);

@@ -48,10 +48,7 @@ TEST(RewardedVideo, NoneIsOfferedInTheLoadingScreensAndTheAdManagersFirstFifteen
 TEST(RewardedVideo, X2PaysTwiceTheRunsCoinsOnceOnTheFocusReturnAndOkStillPaysTheBonus) {
     Rewards r;
     ASSERT_TRUE(r.ok) << r.error;
-    r.waitForVideo();
-    r.collect(7);
-    const int start = r.balance();
-    r.crashNow();
+    const int start = r.crashWithVideo(7);
     ASSERT_TRUE(r.x2->interactable);
 
     r.x2->click();
@@ -89,10 +86,7 @@ TEST(RewardedVideo, X2PaysTwiceTheRunsCoinsOnceOnTheFocusReturnAndOkStillPaysThe
 TEST(RewardedVideo, ARewardEarnedWhileTheWindowIsAwayIsPaidWhenItComesBack) {
     Rewards r;
     ASSERT_TRUE(r.ok) << r.error;
-    r.waitForVideo();
-    r.collect(5);
-    const int start = r.balance();
-    r.crashNow();
+    const int start = r.crashWithVideo(5);
     r.x2->click();
     r.app().setFocused(false);
     r.runFor(3.0);
@@ -116,10 +110,7 @@ TEST(RewardedVideo, AClipClosedBeforeItsEndPaysNothingAndTheNextOneLoads) {
     for (const Case& c : cases) {
         Rewards r;
         ASSERT_TRUE(r.ok) << r.error;
-        r.waitForVideo();
-        r.collect(7);
-        const int start = r.balance();
-        r.crashNow();
+        const int start = r.crashWithVideo(7);
         r.x2->click();
         r.runFor(c.watched);
         ASSERT_TRUE(r.video->showing()) << c.name;
@@ -172,10 +163,7 @@ TEST(RewardedVideo, ScriptsWatchAVideoToItsEndOrCloseItEarly) {
     for (const Case& c : cases) {
         Rewards r;
         ASSERT_TRUE(r.ok) << r.error;
-        r.waitForVideo();
-        r.collect(7);
-        const int start = r.balance();
-        r.crashNow();
+        const int start = r.crashWithVideo(7);
         std::string err;
         ASSERT_TRUE(r.game.script().parse("17.5 click ButtonX2\n18 " + std::string(c.verb) + "\n", "v.txt", err)) << err;
         r.runUntil(30.0);
@@ -193,10 +181,7 @@ TEST(RewardedVideo, ScriptsWatchAVideoToItsEndOrCloseItEarly) {
 TEST(RewardedVideo, AfterAPaidVideoTheNextCrashReArmsX2) {
     Rewards r;
     ASSERT_TRUE(r.ok) << r.error;
-    r.waitForVideo();
-    r.collect(3);
-    r.crashNow();
-    const int start = r.balance();
+    const int start = r.crashWithVideo(3);
     watchCrashVideo(r);
     EXPECT_EQ(r.balance(), start + 6);
     // The next crash re-arms X2 once a new video has been checked in.

@@ -123,6 +123,14 @@ public:
         ASSERT_TRUE(ads->load_RewardAds);
     }
 
+    // A run of `coins` crashes once a video is on offer; returns the balance then.
+    int crashWithVideo(int coins) {
+        waitForVideo();
+        collect(coins);
+        crashNow();
+        return balance();
+    }
+
     app::Game game;
     bool ok = false;
     std::string error;
