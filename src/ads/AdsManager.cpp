@@ -1,8 +1,8 @@
 #include "ads/AdsManager.h"
 
-#include "platform/Object.h"
-#include "platform/RewardedVideo.h"
-#include "platform/Services.h"
+#include "platform/core/Object.h"
+#include "platform/core/RewardedVideo.h"
+#include "platform/core/Services.h"
 #include "windows/CrashWindowControl.h"
 #include "windows/FreeCoinsShopControl.h"
 

@@ -6,9 +6,9 @@
 // reward was earned, every change of coins and windows happens on the focus
 // return, on the game's own loop.
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 

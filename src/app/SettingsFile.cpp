@@ -1,6 +1,6 @@
 #include "app/SettingsFile.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

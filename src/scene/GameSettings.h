@@ -6,7 +6,7 @@
 // from packageId, storeAppLink and storeWebAddress.
 
 #include "ads/AdsManager.h"
-#include "platform/RewardedVideo.h"
+#include "platform/core/RewardedVideo.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 // the reward window) arrives through ButtonX2Confirm, at most once a crash.
 // It sits on the window object itself: hiding the object hides the window.
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 class AudioSource;

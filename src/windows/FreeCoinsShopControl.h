@@ -4,7 +4,7 @@
 // cool-down and its window) comes with the shop, and nothing in the scene
 // carries this component yet, so the ad manager's reference stays null.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class FreeCoinsShopControl : public eng::Behaviour<FreeCoinsShopControl> {
 public:

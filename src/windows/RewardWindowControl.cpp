@@ -1,9 +1,9 @@
 #include "windows/RewardWindowControl.h"
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
+#include "platform/core/Ui.h"
 #include "run/CoinDisplay.h"
 #include "run/MenuButtonControl.h"
 #include "windows/RewardText.h"

@@ -4,9 +4,9 @@
 // balance when the window is filled; its OK refreshes the balance display
 // and closes the window 0.12 s later with the coin sound.
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 class AudioSource;

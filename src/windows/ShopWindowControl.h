@@ -3,7 +3,7 @@
 // is here so far; the shop comes with its own issue, and until then the
 // scene carries one with this default for the reward window to read.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class ShopWindowControl : public eng::Behaviour<ShopWindowControl> {
 public:

@@ -2,7 +2,7 @@
 // The windows' click and coin sounds share one source: a clip replaces the
 // one before it.
 
-#include "platform/Audio.h"
+#include "platform/core/Audio.h"
 
 inline void playOn(eng::AudioSource* audio, const eng::ClipPtr& clip) {
     if (!audio) return;

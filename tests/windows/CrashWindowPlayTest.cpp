@@ -1,7 +1,7 @@
 // The crash, reward and video windows as a player meets them: through the
 // window's devices and hit test, at phone and desktop screen sizes.
 #include "integration/PlayFixture.h"
-#include "platform/RewardedVideo.h"
+#include "platform/core/RewardedVideo.h"
 #include "run/MeterDisplay.h"
 
 #include <gtest/gtest.h>

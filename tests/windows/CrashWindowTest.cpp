@@ -2,7 +2,7 @@
 // coin record, and a second crash inside the first one's half second.
 #include "windows/RewardsFixture.h"
 
-#include "platform/Physics.h"
+#include "platform/core/Physics.h"
 #include "road/WaveControl.h"
 #include "run/CoinDisplay.h"
 

@@ -3,9 +3,9 @@
 // windows, the ad manager and the local video service reachable by name.
 #include "ads/AdsManager.h"
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/RewardedVideo.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RewardedVideo.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "windows/CrashWindowControl.h"
 #include "windows/RewardWindowControl.h"

@@ -2,7 +2,7 @@
 // default, an unknown one is reported, and a broken file stops the launch
 // with the file and line.
 #include "app/SettingsFile.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
