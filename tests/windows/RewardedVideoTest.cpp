@@ -5,6 +5,10 @@
 
 #include "app/Script.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using rw::Rewards;
@@ -190,6 +194,39 @@ TEST(RewardedVideo, AfterAPaidVideoTheNextCrashReArmsX2) {
     r.collect(2);
     r.crashNow();
     EXPECT_TRUE(r.x2->interactable);
+}
+
+}  // namespace
+
+namespace {
+
+// The program itself, headless: a scripted crash with coins, the X2 video
+// watched through, the same line for the same seed.
+std::string runProgram(const std::string& dir, const std::string& script) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/s.txt") << script;
+    const std::string cmd = std::string(TR_PROGRAM) + " --headless --quiet --seconds 50 --seed 4 --empty-road --data-dir " +
+                            dir + " --script " + dir + "/s.txt > " + dir + "/out.txt";
+    if (std::system(cmd.c_str()) != 0) return "";
+    std::ifstream in(dir + "/out.txt");
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    // The wall clock is the one field that differs between two runs.
+    const auto at = last.find("\"wall_seconds\":");
+    if (at != std::string::npos) last.erase(at, last.find(',', at) - at);
+    return last;
+}
+
+TEST(RewardedVideo, AHeadlessScriptWatchesTheCrashVideoAndRepeatsForTheSameSeed) {
+    const std::string script = "0 obstacle 0 800\n1 coins 35\n32.5 click ButtonX2\n32.6 video watch\n";
+    const auto dir = (std::filesystem::temp_directory_path() / ("tr-windows-cli-" + std::to_string(getpid()))).string();
+    const std::string first = runProgram(dir, script);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.find("\"balance\":105"), std::string::npos) << "35 picked up, 70 for the video: " << first;
+    EXPECT_NE(first.find("\"videos_watched\":1"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"crashes\":1"), std::string::npos) << first;
+    EXPECT_EQ(runProgram(dir, script), first);
 }
 
 }  // namespace
