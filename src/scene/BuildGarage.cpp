@@ -99,11 +99,10 @@ public:
             garage->menuButtonControl = registry;
             if (!registry->windowMenu) registry->windowMenu = &garage->object();
             if (!registry->windowNoMoney) registry->windowNoMoney = noMoney;
-        } else {
-            // Until the window navigation is in the build nothing hides the
-            // windows once their start steps have run: do it here.
-            hideAtStart = true;
         }
+        // Until the window navigation is in the build nothing hides the
+        // windows once their start steps have run: do it here.
+        hideAtStart = true;
     }
     void update() override {
         if (!hideAtStart) return;
