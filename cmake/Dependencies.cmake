@@ -6,6 +6,7 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(Bullet REQUIRED)  # CMake's own module: Debian's Bullet config file is broken
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_program(GLAD_EXECUTABLE glad REQUIRED)
@@ -28,7 +29,7 @@ set_target_properties(tr_glad PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(tr_deps_core INTERFACE)
 target_link_libraries(tr_deps_core INTERFACE SQLite::SQLite3 glm::glm tr_bullet tr_glad
-  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::OPENAL PkgConfig::STB)
+  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FRIBIDI PkgConfig::OPENAL PkgConfig::STB)
 target_compile_definitions(tr_deps_core INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
 add_library(tr_deps_json INTERFACE)

@@ -1,0 +1,70 @@
+// The interface language: the localisation service, the language choice
+// (LocalizationManager, LanguageManager) and the settings' language row, a
+// title over the drop-down list of the languages' own names.
+//
+// The row is built as its own hidden screen ("LanguageSettings"); a settings
+// panel adopts it by re-parenting "LanguagePanel" into itself.
+#include "scene/BuildScene.h"
+
+#include "platform/Engine.h"
+#include "platform/Localization.h"
+#include "platform/Ui.h"
+#include "shell/LanguageManager.h"
+#include "shell/LocalizationManager.h"
+
+namespace scene {
+
+namespace {
+
+eng::RectTransform& rect(eng::Object& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 pivot, eng::Vec2 pos,
+                         eng::Vec2 size) {
+    auto& rt = o.add<eng::RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.pivot = pivot;
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+}  // namespace
+
+void buildLanguages(eng::Engine& engine, const SceneOptions&, BuiltScene&) {
+    eng::Scene& s = engine.scene();
+    auto& service = s.create("Localization").add<eng::Localization>();
+
+    eng::Object& screen = s.create("LanguageSettings");
+    rect(screen, {0.0, 0.0}, {1.0, 1.0}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0});
+    auto& canvas = screen.add<eng::Canvas>();
+    canvas.referenceResolution = {1280.0, 720.0};
+    canvas.matchWidthOrHeight = 0.5;
+    canvas.sortOrder = 5;
+
+    eng::Object& panel = s.create("LanguagePanel", &screen);
+    rect(panel, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {560.0, 190.0});
+    auto& back = panel.add<eng::Image>();
+    back.color = eng::Color{0.05f, 0.07f, 0.12f, 0.85f};
+    back.cornerRadius = 24.0;
+
+    eng::Object& title = s.create("LanguageTitle", &panel);
+    rect(title, {0.0, 1.0}, {1.0, 1.0}, {0.5, 1.0}, {0.0, -18.0}, {-48.0, 56.0});
+    auto& tt = title.add<eng::Text>();
+    tt.localizationKey = "settings.language";
+    tt.fontSize = 40.0;
+    tt.bold = true;
+
+    eng::Object& list = s.create("dropdownInterfaceLang_Settings", &panel);
+    rect(list, {0.0, 0.0}, {1.0, 0.0}, {0.5, 0.0}, {0.0, 28.0}, {-48.0, 72.0});
+    auto& dropdown = list.add<eng::Dropdown>();
+
+    eng::Object& keeper = s.create("LocalizationManager");
+    auto& manager = keeper.add<LocalizationManager>();
+    manager.localization = &service;
+    manager.dropdownInterfaceLang_Settings = &dropdown;
+    dropdown.onValueChanged.add([&manager](int) { manager.SetNewSystemLangInSettings(); });
+    keeper.add<LanguageManager>();
+
+    screen.hide();
+}
+
+}  // namespace scene
