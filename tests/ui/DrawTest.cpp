@@ -189,4 +189,46 @@ TEST(Draw, RunScreenShowsBarsFilledToTheirAmount) {
     gl.save(picturePath("hud.png"));
 }
 
+TEST(Draw, ATextTooLongForItsBoxShrinksOrWrapsToStayInIt) {
+    constexpr int W = 800, H = 400;
+    GlSurface gl(W, H);
+    if (!gl.ok()) GTEST_SKIP() << "no off-screen OpenGL here";
+    struct Case {
+        const char* what;
+        double w, h;
+        bool shrinkToFit;
+        bool spills;
+    };
+    const Case cases[] = {
+        {"one line: smaller letters", 300.0, 44.0, true, false},
+        {"room for two lines: wrapped", 300.0, 130.0, true, false},
+        {"drawn at its size when asked", 300.0, 44.0, false, true},
+    };
+    for (const Case& c : cases) {
+        eng::Engine engine;
+        eng::Scene& s = engine.scene();
+        eng::Object& root = s.create("Screen");
+        root.add<eng::RectTransform>();
+        root.add<eng::Canvas>().referenceResolution = {double(W), double(H)};
+        eng::Object& box = s.create("Box", &root);
+        box.add<eng::RectTransform>().sizeDelta = {c.w, c.h};
+        box.add<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.5f, 1.0f};  // a picture behind: no shadow
+        auto& t = box.add<eng::Text>();
+        t.text = "Коснитесь экрана или нажмите любую клавишу, чтобы ехать дальше";
+        t.fontSize = 32.0;
+        t.shrinkToFit = c.shrinkToFit;
+        eng::UiOverlay ui(s, engine.services().input, engine.services().log);
+        gl.clear(0, 0, 0);
+        ui.draw(W, H);
+        const auto px = gl.read();
+        eng::UiRect r;
+        ASSERT_TRUE(ui.layout().rectOf(box, r));
+        auto ink = [](int R, int G, int B) { return R + G + B > 300; };
+        const int inside = countPixels(px, W, H, r, ink);
+        const int everywhere = countPixels(px, W, H, eng::UiRect{0, 0, double(W), double(H)}, ink);
+        EXPECT_GT(inside, 200) << c.what;
+        EXPECT_EQ(everywhere > inside, c.spills) << c.what << ": " << everywhere - inside << " pixels outside the box";
+    }
+}
+
 }  // namespace
