@@ -210,35 +210,54 @@ const Sheet* Localization::sheet(const std::string& lang) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         unreadable_.insert(lang);
-        log("Localization: no sheet for " + lang + " (" + path + "); its texts are shown in English");
+        log("Localization: no sheet for " + lang + " (" + path + ")" +
+            (lang == "English" ? "; texts keep the scene's own words" : "; its texts are shown in English"));
         return nullptr;
     }
     Sheet s;
     std::string error;
     if (!readSheet(path, s, error)) {
         unreadable_.insert(lang);
-        log("Localization: " + error + "; the texts are shown in English");
+        log("Localization: " + error + (lang == "English" ? "; texts keep the scene's own words" : "; the texts are shown in English"));
         return nullptr;
     }
     return &sheets_.emplace(lang, std::move(s)).first->second;
 }
 
-std::string Localization::text(const std::string& key) {
+bool Localization::lookup(const std::string& key, std::string& out) {
     if (language_ != "English") {
         if (const Sheet* s = sheet(language_)) {
-            if (auto it = s->texts.find(key); it != s->texts.end()) return it->second;
+            if (auto it = s->texts.find(key); it != s->texts.end()) {
+                out = it->second;
+                return true;
+            }
             if (warned_.insert({language_, key}).second)
                 log("Localization: \"" + key + "\" has no " + language_ + " text; English shown");
         }
     }
     if (const Sheet* en = sheet("English"))
-        if (auto it = en->texts.find(key); it != en->texts.end()) return it->second;
-    if (warned_.insert({"English", key}).second) log("Localization: \"" + key + "\" has no English text");
-    return key;
+        if (auto it = en->texts.find(key); it != en->texts.end()) {
+            out = it->second;
+            return true;
+        }
+    // With no English sheet at all its one log line has said enough.
+    if (!unreadable_.count("English") && warned_.insert({"English", key}).second)
+        log("Localization: \"" + key + "\" has no English text");
+    return false;
+}
+
+std::string Localization::text(const std::string& key) {
+    std::string out;
+    return lookup(key, out) ? out : key;
 }
 
 void Localization::fill(Text& t) {
-    if (!t.localizationKey.empty()) t.text = text(t.localizationKey);
+    if (t.localizationKey.empty()) return;
+    // With no sheet to go by (the resources not found), the scene's own
+    // words beat showing a key.
+    std::string s;
+    if (lookup(t.localizationKey, s)) t.text = std::move(s);
+    else if (t.text.empty()) t.text = t.localizationKey;
 }
 
 void Localization::refresh() {

@@ -63,7 +63,8 @@ public:
     // Switches the language by its English name and refreshes every text.
     void setLanguage(const std::string& englishName);
     // A key's text in the current language (English when the language lacks
-    // it; the key itself when English lacks it too).
+    // it; the key itself when English lacks it too). A Text with such a key
+    // keeps the words it has, or shows the key when it has none.
     std::string text(const std::string& key);
     // Fills every text of the scene that names a key, hidden ones included.
     void refresh();
@@ -79,6 +80,7 @@ public:
 
 private:
     void fill(Text& t);
+    bool lookup(const std::string& key, std::string& out);
     std::string sheetFolder() const;
 
     std::string language_ = "English";

@@ -131,7 +131,7 @@ TEST_F(Service, TextsAddedLaterAreFilledByTheEndOfTheirFrame) {
     engine.frame(1.0 / 60.0);
     EXPECT_EQ(late.text, "Играть");
     eng::Object& tmpl = engine.scene().createTemplate("Row");
-    tmpl.add<eng::Text>().localizationKey = "a";
+    tmpl.add<eng::Text>().localizationKey = std::string("a");  // not a literal: g++ 12 warns falsely (-Wrestrict)
     eng::Object& copy = engine.scene().instantiate(tmpl, eng::Vec3{});
     engine.frame(1.0 / 60.0);
     EXPECT_EQ(copy.get<eng::Text>()->text, "Играть");

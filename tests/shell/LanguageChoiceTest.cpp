@@ -20,20 +20,19 @@ namespace {
 // The garage window takes the buttons over the same way.
 class GarageButtons : public eng::Behaviour<GarageButtons, MenuSoundButtons> {};
 
-class LanguageChoice : public ::testing::Test {
-protected:
+// The language objects of the scene on a fresh store.
+struct Launch {
     eng::Engine engine;
     scene::BuiltScene built;
     LocalizationManager* manager = nullptr;
     eng::Localization* service = nullptr;
     eng::Dropdown* dropdown = nullptr;
 
-    void SetUp() override {
+    Launch() {
         engine.services().log.setQuiet(true);
         engine.services().log.setCapture(true);
         scene::buildLanguages(engine, scene::SceneOptions{}, built);
-        eng::Object* keeper = engine.scene().find("LocalizationManager");
-        manager = keeper->get<LocalizationManager>();
+        manager = engine.scene().find("LocalizationManager")->get<LocalizationManager>();
         service = engine.scene().find("Localization")->get<eng::Localization>();
         dropdown = manager->dropdownInterfaceLang_Settings;
     }
@@ -45,6 +44,8 @@ protected:
         manager->Run();
     }
 };
+
+class LanguageChoice : public ::testing::Test, public Launch {};
 
 TEST_F(LanguageChoice, TheListHasItsNinetyNineEntriesInOrder) {
     const auto& list = LocalizationManager::languageList();
@@ -85,19 +86,12 @@ TEST_F(LanguageChoice, AnAfrikaansDeviceTakesTheLastOfItsTwoEntries) {
 TEST_F(LanguageChoice, ADeviceLanguageWithNoEntryKeepsPositionZeroAndStoresNothing) {
     // Faroese, SerboCroatian, ChineseSimplified, ChineseTraditional.
     for (const char* locale : {"fo_FO", "sr_RS", "zh_CN.UTF-8", "zh_TW"}) {
-        eng::Engine e;
-        e.services().log.setQuiet(true);
-        scene::BuiltScene b;
-        scene::buildLanguages(e, scene::SceneOptions{}, b);
-        auto* m = e.scene().find("LocalizationManager")->get<LocalizationManager>();
-        auto* l = e.scene().find("Localization")->get<eng::Localization>();
-        e.services().app.localeOverride = locale;
-        e.begin();
-        m->Run();
-        EXPECT_EQ(m->systemLangListPosition, 0) << locale;
-        EXPECT_EQ(m->dropdownInterfaceLang_Settings->value(), 0) << locale;
-        EXPECT_FALSE(e.services().store().exists("systemLangListPosition")) << locale;
-        EXPECT_EQ(l->language(), "English") << locale;  // the service's own
+        Launch l;
+        l.launch(locale);
+        EXPECT_EQ(l.manager->systemLangListPosition, 0) << locale;
+        EXPECT_EQ(l.dropdown->value(), 0) << locale;
+        EXPECT_FALSE(l.store().exists("systemLangListPosition")) << locale;
+        EXPECT_EQ(l.service->language(), "English") << locale;  // the service's own
     }
 }
 
@@ -121,20 +115,12 @@ TEST_F(LanguageChoice, ASavedPositionRulesOverTheDeviceLanguage) {
 
 TEST_F(LanguageChoice, ASavedPositionOutsideTheListKeepsTheServiceLanguage) {
     for (int bad : {99, -1, 5000}) {
-        eng::Engine e;
-        e.services().log.setQuiet(true);
-        e.services().log.setCapture(true);
-        scene::BuiltScene b;
-        scene::buildLanguages(e, scene::SceneOptions{}, b);
-        auto* m = e.scene().find("LocalizationManager")->get<LocalizationManager>();
-        auto* l = e.scene().find("Localization")->get<eng::Localization>();
-        e.services().store().setInt("systemLangListPosition", bad);
-        e.services().app.localeOverride = "ru_RU";
-        e.begin();
-        m->Run();
-        EXPECT_EQ(l->language(), "English") << bad;
-        EXPECT_EQ(e.services().store().getInt("systemLangListPosition"), bad) << bad;  // kept as it was
-        EXPECT_TRUE(e.services().log.contains("outside the list")) << bad;
+        Launch l;
+        l.store().setInt("systemLangListPosition", bad);
+        l.launch("ru_RU");
+        EXPECT_EQ(l.service->language(), "English") << bad;
+        EXPECT_EQ(l.store().getInt("systemLangListPosition"), bad) << bad;  // kept as it was
+        EXPECT_TRUE(l.engine.services().log.contains("outside the list")) << bad;
     }
 }
 
