@@ -29,7 +29,7 @@ eng::RectTransform& rect(eng::Object& o, eng::Vec2 anchorMin, eng::Vec2 anchorMa
 
 }  // namespace
 
-void buildLanguages(eng::Engine& engine, const SceneOptions&, BuiltScene&) {
+void buildLanguages(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     eng::Scene& s = engine.scene();
     auto& service = s.create("Localization").add<eng::Localization>();
 
@@ -65,6 +65,33 @@ void buildLanguages(eng::Engine& engine, const SceneOptions&, BuiltScene&) {
     keeper.add<LanguageManager>();
 
     screen.hide();
+    out.report.add("language", [&service]() -> ReportValue { return service.language(); });
+}
+
+// "language <English name>": the player picks that language in the settings' list.
+std::vector<ScriptVerb> languageScriptVerbs() {
+    return {
+        {"language", "language <English name, e.g. Russian>",
+         [](const std::vector<std::string>& args, std::string& error, std::function<void(eng::Engine&)>& action) {
+             std::string name;
+             for (const auto& a : args) name += (name.empty() ? "" : " ") + a;
+             int position = -1;
+             const auto& list = LocalizationManager::languageList();
+             for (std::size_t i = 0; i < list.size(); ++i)
+                 if (LocalizationManager::englishName(list[i]) == name) position = static_cast<int>(i);
+             if (position < 0) {
+                 error = "\"" + name + "\" is not a language of the list (English names: German, Japanese, ...)";
+                 return false;
+             }
+             action = [position](eng::Engine& e) {
+                 auto* m = e.scene().findComponent<LocalizationManager>();
+                 if (!m || !m->dropdownInterfaceLang_Settings) return;
+                 if (m->lang.empty()) m->Run();  // the start-up shell has not run it yet
+                 m->dropdownInterfaceLang_Settings->setValue(position);
+             };
+             return true;
+         }},
+    };
 }
 
 }  // namespace scene

@@ -17,6 +17,7 @@ const std::vector<ScriptVerb>& scriptVerbs() {
         std::vector<ScriptVerb> v;
         for (auto& s : playerCarScriptVerbs()) v.push_back(s);
         for (auto& s : roadScriptVerbs()) v.push_back(s);
+        for (auto& s : languageScriptVerbs()) v.push_back(s);
         return v;
     }();
     return verbs;

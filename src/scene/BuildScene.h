@@ -47,5 +47,6 @@ const std::vector<ScriptVerb>& scriptVerbs();
 // Each area's own verbs, gathered by scriptVerbs().
 std::vector<ScriptVerb> playerCarScriptVerbs();
 std::vector<ScriptVerb> roadScriptVerbs();
+std::vector<ScriptVerb> languageScriptVerbs();
 
 }  // namespace scene
