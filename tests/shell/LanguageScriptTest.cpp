@@ -17,7 +17,9 @@ struct ScriptedRun {
     std::string error;
 
     explicit ScriptedRun(const std::string& script) {
-        const fs::path dir = fs::temp_directory_path() / "tr-language-script";
+        // One folder a test: ctest runs them side by side.
+        const fs::path dir = fs::temp_directory_path() /
+                             ("tr-language-script-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "script.txt") << script;
