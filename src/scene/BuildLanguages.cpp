@@ -6,9 +6,9 @@
 // panel adopts it by re-parenting "LanguagePanel" into itself.
 #include "scene/BuildScene.h"
 
-#include "platform/Engine.h"
-#include "platform/Localization.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Ui.h"
 #include "shell/LanguageManager.h"
 #include "shell/LocalizationManager.h"
 

@@ -1,7 +1,7 @@
 #include "shell/LanguageManager.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Services.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Services.h"
 
 void LanguageManager::awake() {
     if (store().exists("Language")) return;

@@ -3,7 +3,7 @@
 // key "Language": at the first start from the device's language, later
 // through the two language buttons. Nothing reads the key back; the language
 // shown is the one LocalizationManager hands to the localisation service.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class LanguageManager : public eng::Behaviour<LanguageManager> {
 public:

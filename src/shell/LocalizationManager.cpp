@@ -1,9 +1,9 @@
 #include "shell/LocalizationManager.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Localization.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Services.h"
+#include "platform/core/Ui.h"
 
 // Afrikaans stands twice, at 0 and 1: a device set to Afrikaans then moves
 // the drop-down off its first entry, which stores the choice. Six native

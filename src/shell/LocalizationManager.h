@@ -8,7 +8,7 @@
 // Each list entry is six fields parted by full stops: the two-letter code,
 // three three-letter codes (ISO 639-2/T, 639-2/B, 639-3), the English name
 // and the name in the language itself (which has no full stop).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 #include <vector>

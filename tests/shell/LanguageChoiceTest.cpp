@@ -1,8 +1,8 @@
 // Which interface language the game picks at start and after a pick in the
 // settings' drop-down list, and what it stores.
-#include "platform/Engine.h"
-#include "platform/Localization.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Ui.h"
 #include "run/MenuSoundButtons.h"
 #include "run/SoundListControl.h"
 #include "scene/BuildScene.h"

@@ -1,7 +1,9 @@
 // The sheets shipped with the game against the scene that uses them.
-#include "app/Game.h"
-#include "platform/Localization.h"
-#include "platform/Ui.h"
+#include "app/DriveAgain.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Ui.h"
+#include "scene/BuildScene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game's scene as a launch builds it, the drive-again prompt included.
 std::set<std::string> keysInTheScene() {
-    const auto dir = fs::temp_directory_path() / "tr-sheets-scene";
-    fs::remove_all(dir);
-    app::Game game;
-    app::Options o;
-    o.headless = true;
-    o.quiet = true;
-    o.seed = 1;
-    o.dataDir = dir.string();
-    std::string error;
-    EXPECT_TRUE(game.setUp(o, error)) << error;
+    eng::Engine engine;
+    engine.services().log.setQuiet(true);
+    scene::BuiltScene built;
+    scene::buildScene(engine, scene::SceneOptions{}, built);
+    app::addDriveAgain(engine);
     std::set<std::string> keys;
-    for (eng::Component* c : game.engine().scene().allComponents())
+    for (eng::Component* c : engine.scene().allComponents())
         if (auto* t = dynamic_cast<eng::Text*>(c); t && !t->localizationKey.empty()) keys.insert(t->localizationKey);
     return keys;
 }

@@ -1,0 +1,73 @@
+#pragma once
+// What the game asks of the application around it: open a link, share a
+// text, the device's language and model, the package identifier, and focus
+// changes (the app going to the background and coming back).
+//
+// On the desktop a link opens in the user's browser through xdg-open, run
+// directly (no shell) so a link can never become a command; sharing puts the
+// text on the clipboard. Headless runs record what was asked and do nothing.
+
+#include "platform/core/Event.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Log;
+
+class AppServices {
+public:
+    explicit AppServices(Log& log) : log_(log) {}
+
+    // Setting: identifies the game to store pages and share texts.
+    std::string packageId = "com.tarmacrun.game";
+
+    // Opens http(s) and market links; anything else is refused and logged.
+    bool openUrl(const std::string& url);
+    // Hands a plain text to the share sheet (the clipboard on the desktop).
+    void share(const std::string& text);
+
+    // The device language as the platform's English name ("English",
+    // "Russian", "ChineseSimplified", ...; kPlatformLanguages), from the
+    // POSIX locale variables; "" when the platform cannot tell.
+    std::string deviceLanguage() const;
+    std::string deviceModel() const;
+
+    // true: the app came back to the foreground; false: it went away.
+    Event<bool> focusChanged;
+    bool focused() const { return focused_; }
+    void setFocused(bool f);
+
+    // Backends: the window sets these; headless runs leave them empty.
+    std::function<bool(const std::string& url)> urlOpener;
+    std::function<void(const std::string& text)> clipboard;
+    std::string localeOverride;  // for tests: a locale used instead of the environment's
+
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+    const std::vector<std::string>& sharedTexts() const { return shared_; }
+
+    // "ru_RU.UTF-8" -> "Russian", "zh_TW" -> "ChineseTraditional"; "" when
+    // the language is not one the platform names.
+    static std::string languageNameForLocale(const std::string& locale);
+    // The language of messages as gettext picks it: the locale is the first
+    // set of LC_ALL, LC_MESSAGES and LANG; unless that is the C locale,
+    // LANGUAGE (a colon-separated list) comes first, its first entry that
+    // names a known language winning. `var` reads one variable (null: unset).
+    static std::string languageFromLocaleVariables(const std::function<const char*(const char*)>& var);
+
+private:
+    Log& log_;
+    bool focused_ = true;
+    std::vector<std::string> opened_;
+    std::vector<std::string> shared_;
+};
+
+// The device languages the platform can name.
+extern const std::vector<std::string> kPlatformLanguages;
+
+// Runs xdg-open with the url as its only argument, without a shell.
+bool openWithDesktop(const std::string& url);
+
+}  // namespace eng
