@@ -126,6 +126,11 @@ std::string LocalizationManager::nativeName(const std::string& entry) {
     return last == std::string::npos ? std::string() : entry.substr(last + 1);
 }
 
+void LocalizationManager::remapRefs(const eng::RefRemap& r) {
+    r(dropdownInterfaceLang_Settings);
+    r(localization);
+}
+
 void LocalizationManager::setServiceLanguage(const std::string& englishName) {
     if (localization) localization->setLanguage(englishName);
 }

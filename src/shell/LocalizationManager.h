@@ -37,10 +37,7 @@ public:
     // The drop-down's change handler.
     void SetNewSystemLangInSettings();
 
-    void remapRefs(const eng::RefRemap& r) override {
-        r(dropdownInterfaceLang_Settings);
-        r(localization);
-    }
+    void remapRefs(const eng::RefRemap& r) override;
 
     // The 99 entries, in list order.
     static const std::vector<std::string>& languageList();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
+#include "shell/LocalizationManager.h"
 #include "ui/LanguageNames.h"
 
 #include <SDL.h>
@@ -229,6 +230,44 @@ TEST(Draw, ATextTooLongForItsBoxShrinksOrWrapsToStayInIt) {
         EXPECT_GT(inside, 200) << c.what;
         EXPECT_EQ(everywhere > inside, c.spills) << c.what << ": " << everywhere - inside << " pixels outside the box";
     }
+}
+
+TEST(Draw, TheLanguageRowShowsItsTitleInTheChosenLanguageOverTheOwnName) {
+    constexpr int W = 1280, H = 720;
+    GlSurface gl(W, H);
+    if (!gl.ok()) GTEST_SKIP() << "no off-screen OpenGL here";
+    eng::Engine engine;
+    engine.services().log.setQuiet(true);
+    eng::Scene& s = engine.scene();
+    scene::BuiltScene built;
+    scene::buildLanguages(engine, scene::SceneOptions{}, built);
+    engine.services().app.localeOverride = "ar_EG.UTF-8";
+    engine.begin();
+    auto* manager = s.find("LocalizationManager")->get<LocalizationManager>();
+    manager->Run();  // an Arabic device: the list moves to the Arabic entry
+    eng::Object* screen = nullptr;
+    s.forEachObject([&](eng::Object& o) {
+        if (o.name() == "LanguageSettings") screen = &o;
+    });
+    ASSERT_TRUE(screen);
+    screen->show();
+    manager->dropdownInterfaceLang_Settings->setValue(73);  // then the player picks Russian
+    engine.frame(1.0 / 60.0);
+    eng::Object* title = s.find("LanguageTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->get<eng::Text>()->text, "Язык");
+    eng::UiOverlay ui(s, engine.services().input, engine.services().log);
+    gl.clear(0.3f, 0.3f, 0.3f);
+    ui.draw(W, H);
+    const auto px = gl.read();
+    auto white = [](int R, int G, int B) { return R + G + B > 600; };
+    for (const char* name : {"LanguageTitle", "dropdownInterfaceLang_Settings"}) {
+        eng::UiRect r;
+        ASSERT_TRUE(ui.layout().rectOf(*s.find(name), r)) << name;
+        EXPECT_GT(countPixels(px, W, H, r, white), 60) << name;
+    }
+    EXPECT_EQ(manager->dropdownInterfaceLang_Settings->options[73], "русский");
+    gl.save(picturePath("language-settings.png"));
 }
 
 }  // namespace
