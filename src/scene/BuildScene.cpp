@@ -11,6 +11,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildRoad(engine, options, out);
     buildGarage(engine, options, out);
     buildRewardWindows(engine, options, out);
+    buildLanguages(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {
@@ -20,6 +21,7 @@ const std::vector<ScriptVerb>& scriptVerbs() {
         for (auto& s : roadScriptVerbs()) v.push_back(s);
         for (auto& s : garageScriptVerbs()) v.push_back(s);
         for (auto& s : rewardScriptVerbs()) v.push_back(s);
+        for (auto& s : languageScriptVerbs()) v.push_back(s);
         return v;
     }();
     return verbs;

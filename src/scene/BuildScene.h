@@ -39,6 +39,7 @@ void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& o
 // toggles, bars, then the pause): for scripts and tests.
 void openGarage(eng::Engine& engine);  // BuildGarage.cpp
 void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildRewardWindows.cpp
+void buildLanguages(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildLanguages.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).
 // `parse` checks the arguments of one line and returns what to do at its time.
@@ -55,5 +56,6 @@ std::vector<ScriptVerb> playerCarScriptVerbs();
 std::vector<ScriptVerb> roadScriptVerbs();
 std::vector<ScriptVerb> garageScriptVerbs();
 std::vector<ScriptVerb> rewardScriptVerbs();
+std::vector<ScriptVerb> languageScriptVerbs();
 
 }  // namespace scene

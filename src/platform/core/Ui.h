@@ -58,6 +58,9 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     std::string localizationKey;  // set: the localisation service fills `text`
+    // Too long for its box: wrap when two lines fit, else smaller letters,
+    // rather than spilling over the box or being cut. Off: drawn at its size.
+    bool shrinkToFit = true;
 };
 
 class Image : public Behaviour<Image> {

@@ -269,7 +269,7 @@ void UiRenderer::drawText(const Text& t, const UiRect& r, double scale, float al
     // fit. A single line may stand a little taller than its box (scripts
     // with tall marks do); wrapped lines must fit in it.
     auto tooBig = [&](const Tex* x) { return x->w > r.w + 1.0 || (wrap > 0 && x->h > r.h + 1.0); };
-    for (int guard = 0; guard < 4 && tex && tooBig(tex); ++guard) {
+    for (int guard = 0; guard < 4 && t.shrinkToFit && tex && tooBig(tex); ++guard) {
         const int line = text_.lineHeight(px, t.bold);
         if (wrap == 0 && tex->w > r.w && r.h >= 2.0 * line) {
             wrap = static_cast<int>(r.w);

@@ -7,7 +7,8 @@
 // interactable; a PointerTarget's pictures brighten while a pointer holds
 // it; a Text floating over the game (no picture behind it) gets a soft
 // shadow so it reads on a bright sky; text too wide for its element wraps
-// when the element has room for two lines and shrinks to fit otherwise.
+// when the element has room for two lines and shrinks to fit otherwise
+// (unless the Text asks to be drawn at its size: shrinkToFit off).
 //
 // The GL context must be current for every call, the destructor included.
 
