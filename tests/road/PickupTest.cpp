@@ -70,6 +70,18 @@ TEST_F(Pickups, CoinsAreWorth5And15AndFiveTimesThatUnderX5) {
     }
 }
 
+TEST_F(Pickups, ABalanceNearTheIntegerLimitStaysAtItInsteadOfWrapping) {
+    constexpr int kMax = 2147483647;
+    auto& display = the<CoinDisplay>();
+    display.coinCount = kMax - 3;
+    display.levelCoinCount = kMax - 3;
+    pick(coin(2));
+    EXPECT_EQ(store().getInt("Player Score"), kMax);
+    EXPECT_EQ(store().getInt("PlayerLevelScore"), kMax);
+    pick(coin(1));
+    EXPECT_EQ(store().getInt("Player Score"), kMax);
+}
+
 TEST_F(Pickups, ACollectedCoinShowsItsEffectFor1_5sAndIsAheadAfter0_5s) {
     eng::Object& c = coin(1);
     auto& cc = *c.get<CoinControl>();
