@@ -2,9 +2,9 @@
 // and pooled object, the displays, the autopilot and the physics steps.
 #include "app/Autopilot.h"
 #include "app/Game.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
 #include "app/Excerpt.h"
-#include "platform/Parse.h"
+#include "platform/core/Parse.h"
 
 namespace app {
 

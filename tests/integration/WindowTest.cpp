@@ -4,8 +4,8 @@
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
 #include "integration/PlayFixture.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "run/CarButtonPosition.h"
 
 #include <SDL.h>
