@@ -20,7 +20,11 @@ std::string freshDataDir(const char* name) {
     return dir.string();
 }
 
-void frames(benchmark::State& state, bool emptyRoad) {
+constexpr double kFrame = 1.0 / 60.0;
+
+// The headless game with the autopilot, ten seconds in: every pool is on the
+// road and the car is at full speed.
+bool startGame(benchmark::State& state, app::Game& game, bool emptyRoad, const char* dataName) {
     app::Options o;
     o.headless = true;
     o.seconds = 1.0;
@@ -28,16 +32,19 @@ void frames(benchmark::State& state, bool emptyRoad) {
     o.quiet = true;
     o.autopilot = true;
     o.emptyRoad = emptyRoad;
-    o.dataDir = freshDataDir(emptyRoad ? "frame-empty" : "frame");
-    app::Game game;
+    o.dataDir = freshDataDir(dataName);
     std::string error;
     if (!game.setUp(o, error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
-    constexpr double kFrame = 1.0 / 60.0;
-    // Ten seconds in: every pool is on the road and the car is at full speed.
     for (int i = 0; i < 600; ++i) game.engine().frame(kFrame);
+    return true;
+}
+
+void frames(benchmark::State& state, bool emptyRoad) {
+    app::Game game;
+    if (!startGame(state, game, emptyRoad, emptyRoad ? "frame-empty" : "frame")) return;
     for (auto _ : state) game.engine().frame(kFrame);
     // Game seconds played per wall second: how many times faster than real time.
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
@@ -57,22 +64,9 @@ BENCHMARK(BM_FullFrameEmptyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // autopilot's own share (what it looks at and plans, timed on a copy of its
 // planner so the drive is not disturbed), and the game without it.
 void BM_FrameAutopilotAndGame(benchmark::State& state) {
-    app::Options o;
-    o.headless = true;
-    o.seconds = 1.0;
-    o.seed = 7;
-    o.quiet = true;
-    o.autopilot = true;
-    o.dataDir = freshDataDir("aims");
     app::Game game;
-    std::string error;
-    if (!game.setUp(o, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    constexpr double kFrame = 1.0 / 60.0;
+    if (!startGame(state, game, false, "aims")) return;
     eng::Engine& e = game.engine();
-    for (int i = 0; i < 600; ++i) e.frame(kFrame);
     eng::Object* holder = e.scene().find("Autopilot");
     auto* pilot = holder ? holder->get<app::Autopilot>() : nullptr;
     if (!pilot) {
