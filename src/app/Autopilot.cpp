@@ -150,6 +150,50 @@ void DrivingPlanner::prepare(const RoadView& v, Shared& s) const {
 namespace {
 // Plans walked side by side.
 constexpr int kBlock = 32;
+
+// Where the compiler can, the program picks the widest vector unit the
+// machine has for this loop when it starts. The steps are the same plain
+// IEEE operations at any width (no fused multiply-add), so every width gives
+// the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
+#define TR_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define TR_WIDEST_VECTORS
+#endif
+
+struct BlockWalk {
+    double x0, across0, most, accelStep, gain, reaction;
+    int samples;
+};
+
+// path(), for a whole block of plans at once: xs[i * kBlock + p].
+TR_WIDEST_VECTORS void walkBlock(const BlockWalk& w, const double* first, const double* then, const double* sw,
+                                 double* xs) {
+    constexpr double kDt = DrivingPlanner::kStep;
+    double x[kBlock], across[kBlock];
+    for (int p = 0; p < kBlock; ++p) {
+        x[p] = w.x0;
+        across[p] = w.across0;
+    }
+    for (int i = 0; i < w.samples; ++i) {
+        const double t = i * kDt;
+        double* out = &xs[static_cast<std::size_t>(i) * kBlock];
+        if (t >= w.reaction) {
+            for (int p = 0; p < kBlock; ++p) {
+                out[p] = x[p];
+                const double line = t < sw[p] ? first[p] : then[p];
+                const double wanted = std::clamp(w.gain * (line - x[p]), -w.most, w.most);
+                across[p] += std::clamp(wanted - across[p], -w.accelStep, w.accelStep);
+                x[p] += across[p] * kDt;
+            }
+        } else {
+            for (int p = 0; p < kBlock; ++p) {
+                out[p] = x[p];
+                x[p] += across[p] * kDt;
+            }
+        }
+    }
+}
 }  // namespace
 
 void DrivingPlanner::choose(const RoadView& v) {
@@ -182,34 +226,14 @@ void DrivingPlanner::choose(const RoadView& v) {
     std::vector<double> xs(static_cast<std::size_t>(n) * kBlock);  // xs[i * kBlock + p]
     for (std::size_t b = 0; b < all.size(); b += kBlock) {
         const int m = static_cast<int>(std::min<std::size_t>(kBlock, all.size() - b));
-        double first[kBlock], then[kBlock], sw[kBlock], x[kBlock], across[kBlock], c[kBlock];
+        double first[kBlock], then[kBlock], sw[kBlock], c[kBlock];
         for (int p = 0; p < kBlock; ++p) {
             const Candidate& k = all[b + static_cast<std::size_t>(std::min(p, m - 1))];
             first[p] = k.first;
             then[p] = k.then;
             sw[p] = k.switchAt;
-            x[p] = v.x;
-            across[p] = sh.across0;
         }
-        // path(), for the whole block at once.
-        for (int i = 0; i < n; ++i) {
-            const double t = i * kStep;
-            double* out = &xs[static_cast<std::size_t>(i) * kBlock];
-            if (t >= reaction) {
-                for (int p = 0; p < kBlock; ++p) {
-                    out[p] = x[p];
-                    const double line = t < sw[p] ? first[p] : then[p];
-                    const double wanted = std::clamp(gain * (line - x[p]), -sh.most, sh.most);
-                    across[p] += std::clamp(wanted - across[p], -step, step);
-                    x[p] += across[p] * kStep;
-                }
-            } else {
-                for (int p = 0; p < kBlock; ++p) {
-                    out[p] = x[p];
-                    x[p] += across[p] * kStep;
-                }
-            }
-        }
+        walkBlock({v.x, sh.across0, sh.most, step, gain, reaction, n}, first, then, sw, xs.data());
         // cost(), for the whole block, each plan's sums in cost()'s order.
         for (int p = 0; p < kBlock; ++p) c[p] = sh.effort * (std::abs(first[p] - v.x) + std::abs(then[p] - first[p]));
         for (const auto& o : sh.meetings) {
