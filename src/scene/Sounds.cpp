@@ -69,6 +69,12 @@ eng::ClipPtr clip(const std::string& name) {
     } else if (const std::size_t n = detail::effectFrames(name); n > 0) {
         clip->lazyFrames = n;
         clip->make = [name] { return detail::makeEffect(name); };
+        // Each a few milliseconds: one a frame, so the first frame does not
+        // wait for the car's five engine loops at once.
+        clip->makeSlice = [name](std::vector<float>& out) {
+            out = detail::makeEffect(name);
+            return true;
+        };
     } else {
         // An unknown name is a scene mistake; a short silence keeps it harmless.
         clip->samples.assign(441, 0.0f);
