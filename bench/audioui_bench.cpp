@@ -7,6 +7,7 @@
 #include "scene/BuildScene.h"
 #include "scene/SoundSynth.h"
 #include "scene/Sounds.h"
+#include "scene/WindowStyle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,20 +47,40 @@ void BM_SoundSync300Idle4Playing(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundSync300Idle4Playing)->Unit(benchmark::kMicrosecond);
 
-// Laying out the run screen and one hit test, as every frame and every press do.
-void BM_HudLayoutAndHitTest(benchmark::State& state) {
-    eng::Engine engine;
-    scene::BuiltScene built;
-    scene::buildInterface(engine, scene::SceneOptions{}, built);
-    engine.begin();
-    eng::UiLayout layout(engine.scene());
+// A layout and one hit test, as every frame and every press do.
+void layoutAndHitTest(benchmark::State& state, eng::Scene& scene) {
+    eng::UiLayout layout(scene);
     layout.setScreen(1920, 1080);
     for (auto _ : state) {
         layout.update();
         benchmark::DoNotOptimize(layout.hitTest({1800.0, 60.0}));
     }
 }
+
+// The run screen alone.
+void BM_HudLayoutAndHitTest(benchmark::State& state) {
+    eng::Engine engine;
+    scene::BuiltScene built;
+    scene::buildInterface(engine, scene::SceneOptions{}, built);
+    engine.begin();
+    layoutAndHitTest(state, engine.scene());
+}
 BENCHMARK(BM_HudLayoutAndHitTest)->Unit(benchmark::kMicrosecond);
+
+// The same with the lobby, start screen, loading, rating and share windows
+// built and hidden, as during a run: hidden windows should add next to nothing.
+void BM_HudLayoutWithHiddenWindows(benchmark::State& state) {
+    eng::Engine engine;
+    engine.services().log.setQuiet(true);
+    scene::BuiltScene built;
+    scene::buildInterface(engine, scene::SceneOptions{}, built);
+    scene::buildFlowWindows(engine, scene::SceneOptions{}, built);
+    engine.begin();
+    for (const char* w : {"WindowLoading", "WindowLobby", "WindowStart", "WindowRate", "WindowRateApp", "WindowShare"})
+        if (eng::Object* o = scene::style::findAny(engine.scene(), w)) o->hide();
+    layoutAndHitTest(state, engine.scene());
+}
+BENCHMARK(BM_HudLayoutWithHiddenWindows)->Unit(benchmark::kMicrosecond);
 
 // A new distance value: shaping and rasterising one HUD string.
 void BM_TextRenderHudString(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Parse.h"
 #include "scene/BuildScene.h"
+#include "scene/WindowStyle.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,14 +24,9 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-eng::Object* findAny(eng::Scene& scene, const std::string& name) {
-    eng::Object* found = scene.find(name);
-    if (found) return found;
-    scene.forEachObject([&](eng::Object& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
-}
+// "WindowCrash/ButtonOk": a name, or a path of names for one that several
+// windows use.
+eng::Object* findAny(eng::Scene& scene, const std::string& path) { return scene::style::findPath(scene, path); }
 
 }  // namespace
 
@@ -76,9 +72,22 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 return fail("expected \"key down <Key>\" or \"key up <Key>\"");
             eng::Key k;
             if (!eng::Input::keyFromName(args[1], k))
-                return fail("unknown key " + excerpt(args[1]) + " (keys: Left Right Up Down A 1 2 3 Escape Ctrl)");
+                return fail("unknown key " + excerpt(args[1]) + " (keys: Left Right Up Down A 1 2 3 Escape Ctrl Enter)");
             const bool down = args[0] == "down";
             e.action = [k, down](eng::Engine& en) { en.services().input.queueKey(k, down); };
+        } else if (verb == "report") {
+            if (!args.empty()) return fail("expected \"report\" alone");
+            e.report = true;
+            e.action = [](eng::Engine&) {};
+        } else if (verb == "show" || verb == "hide") {
+            // For pictures and tests of a window in a given state.
+            if (args.size() != 1) return fail("expected \"" + verb + " <Object>\"");
+            e.objectName = args[0];
+            const std::string name = args[0];
+            const bool show = verb == "show";
+            e.action = [name, show](eng::Engine& en) {
+                if (eng::Object* o = findAny(en.scene(), name)) o->setActive(show);
+            };
         } else if (verb == "press" || verb == "release" || verb == "click") {
             if (args.size() != 1) return fail("expected \"" + verb + " <ObjectName>\"");
             e.objectName = args[0];
@@ -109,7 +118,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             for (auto& v : scene::scriptVerbs())
                 if (v.name == verb) found = &v;
             if (!found) {
-                std::string known = "key, press, release, click";
+                std::string known = "key, press, release, click, report, show, hide";
                 for (auto& v : scene::scriptVerbs()) known += ", " + v.name;
                 return fail("unknown verb " + excerpt(verb) + " (verbs: " + known + ")");
             }
@@ -126,7 +135,7 @@ bool Script::checkObjects(eng::Engine& engine, std::string& error) const {
     for (auto& e : events_) {
         if (e.objectName.empty()) continue;
         if (!findAny(engine.scene(), e.objectName)) {
-            error = fileName_ + ":" + std::to_string(e.line) + ": no object named " + excerpt(e.objectName) +
+            error = fileName_ + ":" + std::to_string(e.line) + ": no object named or at " + excerpt(e.objectName) +
                     " in the scene, in " + excerpt(e.text);
             return false;
         }
@@ -134,12 +143,15 @@ bool Script::checkObjects(eng::Engine& engine, std::string& error) const {
     return true;
 }
 
-void Script::apply(eng::Engine& engine, double until) {
+int Script::apply(eng::Engine& engine, double until) {
     constexpr double kEps = 1e-9;
+    int reports = 0;
     while (next_ < events_.size() && events_[next_].time <= until + kEps) {
         events_[next_].action(engine);
+        if (events_[next_].report) ++reports;
         ++next_;
     }
+    return reports;
 }
 
 }  // namespace app

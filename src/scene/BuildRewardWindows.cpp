@@ -108,6 +108,7 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
     style::WindowParts cw = style::window(s, "WindowCrash", "CRASHED", {720.0, 520.0});
     eng::Object& crashWin = *cw.root;
     cw.title->color = colors::kDanger;
+    cw.title->localizationKey = "crash.title";
     auto& crash = crashWin.add<CrashWindowControl>();
     crash.adsManager = &ads;
     crash.menuButtonControl = &menu;

@@ -49,8 +49,9 @@ constexpr double kPad = 28.0;            // inside a panel
 constexpr double kRadius = 28.0;         // panel corners
 constexpr double kButtonRadius = 26.0;
 // The fewest reference pixels a window's canvas is wide: a 720-wide upright
-// phone shrinks a landscape panel until it fits rather than cutting it.
-constexpr double kMinimumWidth = 780.0;
+// phone shrinks a landscape panel (up to 800 wide) until it fits rather than
+// cutting it.
+constexpr double kMinimumWidth = 860.0;
 
 // ---- Palette. ----
 namespace colors {
@@ -152,8 +153,8 @@ eng::Text& coinAmount(eng::Scene& s, eng::Object& parent, const std::string& nam
 // Any object by name, shown or hidden (the scene's find sees only shown ones).
 eng::Object* findAny(eng::Scene& s, const std::string& name);
 // A descendant by a path of names, "WindowCrash/ButtonOk": the first part
-// names any object (shown or hidden), each further part a descendant of the
-// one before. Nullptr when a part is missing.
+// names an object (a shown one first, else a hidden one), each further part
+// a descendant of the one before. Nullptr when a part is missing.
 eng::Object* findPath(eng::Scene& s, const std::string& path);
 
 }  // namespace scene::style

@@ -45,10 +45,10 @@ struct ScriptedRun {
 TEST(LanguageScript, APickedLanguageReachesTheTextsAndTheReport) {
     ScriptedRun r("0.5 language Russian\n");
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.text("DriveAgainTitle"), "CRASHED");
+    EXPECT_EQ(r.text("WindowCrashTitle"), "CRASHED");
     const std::string json = app::runHeadless(r.game, 1.0);
     EXPECT_NE(json.find("\"language\":\"Russian\""), std::string::npos) << json;
-    EXPECT_EQ(r.text("DriveAgainTitle"), "АВАРИЯ");
+    EXPECT_EQ(r.text("WindowCrashTitle"), "АВАРИЯ");
     EXPECT_EQ(r.text("LanguageTitle"), "Язык");
     EXPECT_EQ(r.game.engine().services().store().getInt("systemLangListPosition"), 73);
 }

@@ -166,6 +166,30 @@ TEST(AppServices, LinksOpenOnlyForWebAndStoreAddresses) {
     EXPECT_EQ(opened.size(), 2u);
 }
 
+TEST(AppServices, TheDesktopOpensALinkOfAnotherSchemeOnlyWhereAProgramTakesIt) {
+    // Nothing names a program for this scheme: no program is started for it,
+    // and the caller learns that nothing opened.
+    EXPECT_FALSE(eng::desktopHandlesScheme("tarmac-no-such-scheme"));
+    EXPECT_FALSE(eng::openWithDesktop("tarmac-no-such-scheme://details?id=x"));
+    EXPECT_FALSE(eng::openWithDesktop("no colon at all"));
+}
+
+TEST(AppServices, SharingOnTheDesktopIsTheClipboardAndSaysSo) {
+    eng::Log log;
+    log.setQuiet(true);
+    eng::AppServices app(log);
+    int said = 0;
+    app.sharedToClipboard.add([&](const std::string&) { ++said; });
+    app.share("without a clipboard");
+    EXPECT_EQ(said, 0) << "headless: recorded, nothing to confirm";
+    std::string clip;
+    app.clipboard = [&](const std::string& t) { clip = t; };
+    app.share("hello");
+    EXPECT_EQ(clip, "hello");
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(app.sharedTexts().size(), 2u);
+}
+
 TEST(AppServices, DeviceLanguageFromTheLocale) {
     eng::Log log;
     eng::AppServices app(log);

@@ -1,5 +1,4 @@
 // The sheets shipped with the game against the scene that uses them.
-#include "app/DriveAgain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Ui.h"
@@ -14,13 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's scene as a launch builds it, the drive-again prompt included.
+// The game's scene as a launch builds it.
 std::set<std::string> keysInTheScene() {
     eng::Engine engine;
     engine.services().log.setQuiet(true);
     scene::BuiltScene built;
     scene::buildScene(engine, scene::SceneOptions{}, built);
-    app::addDriveAgain(engine);
     std::set<std::string> keys;
     for (eng::Component* c : engine.scene().allComponents())
         if (auto* t = dynamic_cast<eng::Text*>(c); t && !t->localizationKey.empty()) keys.insert(t->localizationKey);
