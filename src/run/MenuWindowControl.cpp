@@ -19,10 +19,7 @@
 #include "vehicle/CarAudio.h"
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
-#if __has_include("windows/RateManager.h")
 #include "windows/RateManager.h"
-#define TR_HAVE_RATE_MANAGER 1
-#endif
 
 namespace {
 
@@ -152,9 +149,7 @@ void MenuWindowControl::showNoMoney(int missing) {
 }
 
 void MenuWindowControl::showRateWindow() {
-#ifdef TR_HAVE_RATE_MANAGER
     if (rateManager) rateManager->ShowRateWindow();
-#endif
 }
 
 // ---- stat bars ----
@@ -370,7 +365,5 @@ void MenuWindowControl::remapRefs(const eng::RefRemap& r) {
     r(generateControl);
     r(carProgressControl);
     r(windowMenu);
-#ifdef TR_HAVE_RATE_MANAGER
     r(rateManager);
-#endif
 }

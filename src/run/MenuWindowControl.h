@@ -13,9 +13,8 @@
 // overlay, and so on.
 //
 // Seams for later issues: the shop's promo line (LineShopPromoPack) that
-// ButtonShop() refreshes and the demo-car timer do not exist yet. The rating
-// manager is reached through `rateManager`, which stays null (and buying car
-// 2 or map 2 skips the rating window) until that class is in the build.
+// ButtonShop() refreshes and the demo-car timer do not exist yet. Buying car 2
+// or map 2 offers the rating through `rateManager` (skipped while null).
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -97,7 +96,7 @@ public:
     CarAudio* carAudio = nullptr;
     GenerateControl* generateControl = nullptr;
     CarProgressControl* carProgressControl = nullptr;
-    RateManager* rateManager = nullptr;  // null until the rating manager is built
+    RateManager* rateManager = nullptr;
     eng::Object* windowMenu = nullptr;   // the window object FixStart hides; null: this object
 
     // ---- buttons ----

@@ -90,7 +90,6 @@ public:
     eng::Text* mapName = nullptr;
     eng::Object* restart = nullptr;
     eng::Button* shop = nullptr;
-    bool hideAtStart = false;
 
     void awake() override {
         eng::Scene& s = scene();
@@ -100,15 +99,6 @@ public:
             if (!registry->windowMenu) registry->windowMenu = &garage->object();
             if (!registry->windowNoMoney) registry->windowNoMoney = noMoney;
         }
-        // Until the window navigation is in the build nothing hides the
-        // windows once their start steps have run: do it here.
-        hideAtStart = true;
-    }
-    void update() override {
-        if (!hideAtStart) return;
-        hideAtStart = false;
-        garage->HideWindow();
-        if (noMoney) noMoney->hide();
     }
     void lateUpdate() override {
         const MenuWindowControl& g = *garage;
@@ -520,19 +510,7 @@ std::vector<ScriptVerb> garageScriptVerbs() {
 }
 
 void openGarage(eng::Engine& engine) {
-    eng::Scene& s = engine.scene();
-    eng::Object* w = findAny(s, "WindowMenu");
-    auto* g = w ? w->get<MenuWindowControl>() : nullptr;
-    if (!g) return;
-    w->show();
-    g->LoadSaveCountMap();
-    g->LoadSaveCountCar();
-    g->LoadButtonMute();
-    g->LoadProgressBar();
-    if (g->soundListControl) g->soundListControl->soundMenu();
-    if (g->carAudio) g->carAudio->soundStop();
-    if (g->car) g->car->PausedGameOn();
-    if (g->waveControl) g->waveControl->ActiveOff();
+    if (auto* menu = engine.scene().findComponent<MenuButtonControl>()) menu->ShowWindow();
 }
 
 }  // namespace scene

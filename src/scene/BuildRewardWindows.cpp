@@ -26,9 +26,6 @@ namespace {
 using eng::Vec2;
 namespace colors = style::colors;
 
-// The start-up shell starts the ad manager once its loading screen has shown
-// this long; until the shell exists, AdsStart does it at the same moment.
-constexpr double kLoadingSeconds = 1.5;
 
 // A caption over a value, e.g. "DISTANCE" over "123", hanging from `anchor`
 // at the top of a panel's body.
@@ -39,25 +36,11 @@ eng::Text& stat(eng::Scene& s, eng::Object& body, const std::string& name, Vec2 
                               colors::kText, eng::TextAnchor::MiddleCenter, true);
 }
 
-// Starts the ad manager when the start-up shell would, unless something
-// (the shell) has started it by then.
-class AdsStart : public eng::Behaviour<AdsStart> {
-public:
-    AdsManager* ads = nullptr;
-    void start() override { startRoutine(Wait()); }
-    void remapRefs(const eng::RefRemap& r) override { r(ads); }
-
-private:
-    eng::Routine Wait() {
-        co_await eng::waitSeconds(kLoadingSeconds);
-        if (ads && !ads->hasRun()) ads->Run();
-    }
-};
-
 MenuButtonControl& registry(eng::Scene& s) {
+    // Its own object: the HUD's menu button hides with the run screen, and a
+    // hidden registry would never start its routines.
     if (auto* m = s.findComponent<MenuButtonControl>()) return *m;
-    eng::Object* menu = s.find("ButtonMenu");
-    return (menu ? *menu : s.create("MenuButton")).add<MenuButtonControl>();
+    return s.create("MenuButton").add<MenuButtonControl>();
 }
 
 }  // namespace
@@ -85,7 +68,6 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
     ads.appId = settings.appId;
     ads.adUnitIdRewarded = settings.adUnitIdRewarded;
     ads.advertising = &service;
-    adsObject.add<AdsStart>().ads = &ads;
 
     // The reward window, over the crash window.
     style::WindowOptions popup;

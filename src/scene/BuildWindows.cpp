@@ -74,6 +74,8 @@ public:
             fill(menu->windowNoMoney, "WindowNoMoney");
             fill(menu->windowBonusTime, "WindowBonusTime");
             if (!menu->menuWindowControl && menu->windowMenu) menu->menuWindowControl = menu->windowMenu->get<MenuWindowControl>();
+            if (menu->menuWindowControl && !menu->menuWindowControl->rateManager)
+                menu->menuWindowControl->rateManager = s.findComponent<RateManager>();
             if (!menu->soundListControl) menu->soundListControl = s.findComponent<SoundListControl>();
             if (!menu->waveControl) menu->waveControl = s.findComponent<WaveControl>();
             if (eng::Object* player = s.find("Player")) {
@@ -314,7 +316,7 @@ StartScreen buildStart(eng::Scene& s) {
 
 }  // namespace
 
-void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
+void buildFlowWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out) {
     eng::Scene& s = engine.scene();
 
     // The click every window button makes.
@@ -324,8 +326,10 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out)
     clickSrc.volume = 0.6;
 
     // The menu button's registry and the HUD's buttons that open the garage.
-    eng::Object& menuObject = s.create("MenuButton");
-    auto& menu = menuObject.add<MenuButtonControl>();
+    // One registry for every window: the crash window's builder may have made it.
+    MenuButtonControl* existing = s.findComponent<MenuButtonControl>();
+    eng::Object& menuObject = existing ? existing->object() : s.create("MenuButton");
+    auto& menu = existing ? *existing : menuObject.add<MenuButtonControl>();
     menu.audio = &clickSrc;
     if (eng::Object* hud = st::findAny(s, "Hud")) {
         eng::Button* menuButton = nullptr;
@@ -377,6 +381,8 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out)
 
     // ---- Rating: the star window and the rate / later / no window ----
     auto& rate = shellObject.add<RateManager>();
+    rate.appUrl = options.settings.storeAppLink;
+    rate.webUrl = options.settings.storeWebAddress;
     {
         auto w = st::window(s, "WindowRate", "RATE TARMAC RUN", {760, 400}, {st::kLayerPopup});
         rate.rateWindow = w.root;
@@ -422,6 +428,7 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out)
 
     // ---- Sharing ----
     auto& share = shellObject.add<ShareManager>();
+    share.url = " " + options.settings.storeWebAddress;  // follows the sentence it ends
     share.localizationManager = &localization;
     {
         // The sentence parts, as text objects the translations will fill.
