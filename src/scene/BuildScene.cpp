@@ -12,6 +12,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildGarage(engine, options, out);
     buildRewardWindows(engine, options, out);
     buildLanguages(engine, options, out);
+    buildSettings(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {

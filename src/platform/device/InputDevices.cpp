@@ -118,7 +118,13 @@ void InputDevices::handleEvent(const SDL_Event& e) {
                 case SDLK_3: case SDLK_KP_3: k = Key::Num3; break;
                 case SDLK_ESCAPE: case SDLK_AC_BACK: k = Key::Escape; break;
                 case SDLK_LCTRL: case SDLK_RCTRL: k = Key::Ctrl; break;
-                default: known = false; k = Key::Count; break;
+                case SDLK_SPACE: k = Key::Space; break;
+                default:
+                    if (e.key.keysym.sym >= SDLK_b && e.key.keysym.sym <= SDLK_z)
+                        k = static_cast<Key>(static_cast<int>(Key::B) + (e.key.keysym.sym - SDLK_b));
+                    else
+                        known = false, k = Key::Count;
+                    break;
             }
             if (known) setKey(k, Keyboard, down);
             break;
