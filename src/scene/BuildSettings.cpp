@@ -26,7 +26,7 @@ using style::inset;
 using style::Place;
 namespace colors = style::colors;
 
-constexpr double kRowH = 72.0, kRowGap = 10.0;
+constexpr double kRowH = 64.0, kRowGap = 8.0;
 constexpr int kRows = SettingsControl::RowCount;
 const eng::Color kFocus{1.0f, 1.0f, 1.0f, 0.10f};
 
@@ -123,6 +123,7 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     style::WindowOptions o;
     o.layer = style::kLayerPopup;
     const double h = style::kTitleH + 2.0 * style::kPad + kRows * (kRowH + kRowGap);
+    o.uprightSize = {style::kMinimumWidth - 40.0, h};
     const style::WindowParts w = style::window(s, "WindowSettings", "SETTINGS", {940.0, h}, o);
     w.title->localizationKey = "settings.title";
     // On an object of its own: the saved settings apply at start, while the
@@ -183,13 +184,15 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
         if (eng::Object* obj = style::findAny(s, sw.name))
             if (auto* img = obj->get<eng::Image>()) c.swatches.push_back({img, img->color, sw.safe});
 
-    // The way in: a round button on the garage's top row, left of the shop.
-    if (eng::Object* top = style::findAny(s, "GarageTop")) {
+    // The way in: a round button on the garage's top row, left of the shop;
+    // upright, where that row is full, in the bottom left corner beside the
+    // best distance.
+    if (eng::Object* garage = style::findAny(s, "WindowMenu")) {
         const double k = style::kIconButton;
-        eng::Button& open = style::iconButton(s, *top, "ButtonSettings", at({1.0, 0.5}, {1.0, 0.5}, {-(k + 8.0) * 5, 0.0}, {k, k}),
-                                              "menu");
-        eng::AudioSource* click = nullptr;
-        if (eng::Object* menu = style::findAny(s, "WindowMenu")) click = menu->get<eng::AudioSource>();
+        eng::Button& open = style::iconButton(s, *garage, "ButtonSettings",
+                                              at({1.0, 1.0}, {1.0, 0.5}, {-20.0 - (k + 8.0) * 5, -54.0}, {k, k}), "menu");
+        style::placeUpright(open.object(), at({0.0, 0.0}, {0.0, 0.0}, {16.0, 8.0}, {72.0, 72.0}));
+        eng::AudioSource* click = garage->get<eng::AudioSource>();
         open.onClick.add([&c, click] {
             if (click) click->play();
             c.ShowWindow();

@@ -70,6 +70,9 @@ TEST(SheetsFit, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
                 const eng::TextFit fit = eng::fitText(raster, *t, e.screen, e.scale);
                 const double asked = std::max(6.0, t->fontSize * e.scale);
                 EXPECT_TRUE(fit.drawn) << lang << " " << t->localizationKey;
+                EXPECT_TRUE(e.screen.x >= -1.0 && e.screen.y >= -1.0 && e.screen.x + e.screen.w <= sc.w + 1.0 &&
+                            e.screen.y + e.screen.h <= sc.h + 1.0)
+                    << lang << ", " << sc.name << ": the box of \"" << t->text << "\" leaves the screen";
                 EXPECT_TRUE(eng::fitsBox(fit, e.screen))
                     << lang << ", " << sc.name << ": \"" << t->text << "\" (" << t->localizationKey << ") is " << fit.width
                     << "x" << fit.height << " in a box of " << e.screen.w << "x" << e.screen.h;
