@@ -94,6 +94,109 @@ double DrivingPlanner::cost(const RoadView& v, double first, double then, double
 
 double DrivingPlanner::cost(const RoadView& v, double x) const { return cost(v, x, x, 0.0); }
 
+// ---- one choice among all plans ----
+//
+// choose() picks exactly the plan a full search by cost() picks: the same
+// candidates in the same order, the same sums in the same order for each.
+// It walks a block of plans side by side, step by step, instead of one
+// plan after another (a plan's steps depend on each other; the plans of a
+// block do not, so the machine runs them together), and walks a path only
+// as far as any traffic or reward needs.
+
+struct DrivingPlanner::Shared {
+    double effort = 0.0;
+    double most = 0.0;
+    double across0 = 0.0;
+    struct Meeting {
+        int from, to;
+        double x, room, danger;
+    };
+    std::vector<Meeting> meetings;
+    struct Catch {
+        int at;
+        double x, worth;
+    };
+    std::vector<Catch> catches;
+    int samples = 1;  // of the path that anything looks at
+};
+
+void DrivingPlanner::prepare(const RoadView& v, Shared& s) const {
+    const double speed = std::max(v.speed, kJudgedSpeed);
+    s.effort = v.waveGap < kWaveClose ? 5.0 * kEffort : kEffort;
+    s.most = std::min(lateralSpeed, kMostAcross * std::max(v.speed, 3.0));
+    s.across0 = std::max(v.speed, 1.0) * std::sin(v.heading / eng::kRadToDeg);
+    auto sampleAt = [](double t) { return std::clamp(static_cast<int>(t / kStep), 0, kSamples - 1); };
+    s.samples = 1;
+    s.meetings.clear();
+    for (const auto& o : v.obstacles) {
+        const double dz = o.z - v.z;
+        if (dz < -(o.halfLength + kCarHalfLength) || dz > kLookAhead) continue;
+        const double t1 = std::max(0.0, dz - o.halfLength - kCarHalfLength) / speed;
+        const double t2 = std::max(0.0, dz + o.halfLength + kCarHalfLength) / speed;
+        const Shared::Meeting m{sampleAt(t1), sampleAt(t2), o.x, o.halfWidth + kCarHalfWidth + kMargin,
+                                kDanger / (t1 + 0.5)};
+        s.samples = std::max(s.samples, m.to + 1);
+        s.meetings.push_back(m);
+    }
+    s.catches.clear();
+    for (const auto& r : v.rewards) {
+        const double dz = r.z - v.z;
+        if (dz < 0.0 || dz > kLookAhead) continue;
+        const Shared::Catch c{sampleAt(dz / speed), r.x, r.value / (1.0 + dz / 60.0)};
+        s.samples = std::max(s.samples, c.at + 1);
+        s.catches.push_back(c);
+    }
+}
+
+namespace {
+// Plans walked side by side.
+constexpr int kBlock = 32;
+
+// Where the compiler can, the program picks the widest vector unit the
+// machine has for this loop when it starts. The steps are the same plain
+// IEEE operations at any width (no fused multiply-add), so every width gives
+// the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
+#define TR_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define TR_WIDEST_VECTORS
+#endif
+
+struct BlockWalk {
+    double x0, across0, most, accelStep, gain, reaction;
+    int samples;
+};
+
+// path(), for a whole block of plans at once: xs[i * kBlock + p].
+TR_WIDEST_VECTORS void walkBlock(const BlockWalk& w, const double* first, const double* then, const double* sw,
+                                 double* xs) {
+    constexpr double kDt = DrivingPlanner::kStep;
+    double x[kBlock], across[kBlock];
+    for (int p = 0; p < kBlock; ++p) {
+        x[p] = w.x0;
+        across[p] = w.across0;
+    }
+    for (int i = 0; i < w.samples; ++i) {
+        const double t = i * kDt;
+        double* out = &xs[static_cast<std::size_t>(i) * kBlock];
+        if (t >= w.reaction) {
+            for (int p = 0; p < kBlock; ++p) {
+                out[p] = x[p];
+                const double line = t < sw[p] ? first[p] : then[p];
+                const double wanted = std::clamp(w.gain * (line - x[p]), -w.most, w.most);
+                across[p] += std::clamp(wanted - across[p], -w.accelStep, w.accelStep);
+                x[p] += across[p] * kDt;
+            }
+        } else {
+            for (int p = 0; p < kBlock; ++p) {
+                out[p] = x[p];
+                x[p] += across[p] * kDt;
+            }
+        }
+    }
+}
+}  // namespace
+
 void DrivingPlanner::choose(const RoadView& v) {
     if (!hasTarget_) {
         target_ = then_ = std::clamp(v.x, kLeft, kRight);
@@ -104,20 +207,61 @@ void DrivingPlanner::choose(const RoadView& v) {
     // The plan in hand, as it stands now, against every other.
     double bestFirst = target_, bestThen = then_, bestSwitch = std::max(0.0, switchTime_ - v.time);
     double bestCost = cost(v, bestFirst, bestThen, bestSwitch) - kHysteresis;
-    auto consider = [&](double first, double then, double switchAt) {
-        const double c = cost(v, first, then, switchAt);
-        if (c < bestCost) {
-            bestCost = c;
-            bestFirst = first;
-            bestThen = then;
-            bestSwitch = switchAt;
-        }
-    };
+
     // One line held, or one line now and another later: the second kind
     // finds the way through traffic that must be passed on both sides.
-    for (double x = kLeft; x <= kRight + 1e-9; x += kLineStep) consider(x, x, 0.0);
+    struct Candidate {
+        double first, then, switchAt;
+    };
+    std::vector<Candidate> all;
+    all.reserve(64 + 32 * 16);
+    for (double x = kLeft; x <= kRight + 1e-9; x += kLineStep) all.push_back({x, x, 0.0});
     for (double x = kLeft; x <= kRight + 1e-9; x += 2 * kLineStep)
-        for (double y = kLeft; y <= kRight + 1e-9; y += 4 * kLineStep) consider(x, y, kSwitchAt);
+        for (double y = kLeft; y <= kRight + 1e-9; y += 4 * kLineStep) all.push_back({x, y, kSwitchAt});
+
+    Shared sh;
+    prepare(v, sh);
+    const int n = sh.samples;
+    const double step = lateralAccel * kStep;
+    const double middle = (kLeft + kRight) / 2;
+    std::vector<double> xs(static_cast<std::size_t>(n) * kBlock);  // xs[i * kBlock + p]
+    for (std::size_t b = 0; b < all.size(); b += kBlock) {
+        const int m = static_cast<int>(std::min<std::size_t>(kBlock, all.size() - b));
+        double first[kBlock], then[kBlock], sw[kBlock], c[kBlock];
+        for (int p = 0; p < kBlock; ++p) {
+            const Candidate& k = all[b + static_cast<std::size_t>(std::min(p, m - 1))];
+            first[p] = k.first;
+            then[p] = k.then;
+            sw[p] = k.switchAt;
+        }
+        walkBlock({v.x, sh.across0, sh.most, step, gain, reaction, n}, first, then, sw, xs.data());
+        // cost(), for the whole block, each plan's sums in cost()'s order.
+        for (int p = 0; p < kBlock; ++p) c[p] = sh.effort * (std::abs(first[p] - v.x) + std::abs(then[p] - first[p]));
+        for (const auto& o : sh.meetings) {
+            bool hit[kBlock] = {};
+            for (int i = o.from; i <= o.to; ++i) {
+                const double* row = &xs[static_cast<std::size_t>(i) * kBlock];
+                for (int p = 0; p < kBlock; ++p) hit[p] = hit[p] || std::abs(row[p] - o.x) < o.room;
+            }
+            for (int p = 0; p < kBlock; ++p)
+                if (hit[p]) c[p] += o.danger;
+        }
+        for (const auto& r : sh.catches) {
+            const double* row = &xs[static_cast<std::size_t>(r.at) * kBlock];
+            for (int p = 0; p < kBlock; ++p)
+                if (std::abs(row[p] - r.x) < kCatch) c[p] -= r.worth;
+        }
+        for (int p = 0; p < m; ++p) {
+            c[p] += 0.5 * std::max(0.0, std::abs(first[p] - middle) - 13.0) +
+                    0.5 * std::max(0.0, std::abs(then[p] - middle) - 13.0);
+            if (c[p] < bestCost) {
+                bestCost = c[p];
+                bestFirst = first[p];
+                bestThen = then[p];
+                bestSwitch = sw[p];
+            }
+        }
+    }
     target_ = bestFirst;
     lastCost = bestCost;
     then_ = bestThen;

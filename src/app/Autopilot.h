@@ -90,6 +90,11 @@ public:
     double gain = 1.2;
 
 private:
+    // What every plan of one choice shares: when it meets each car, when it
+    // passes each reward, and how far its paths need walking.
+    struct Shared;
+    void prepare(const RoadView& v, Shared& s) const;
+
     double target_ = 0.0;      // the line held now
     double then_ = 0.0;        // ... and the one after it
     double switchTime_ = 0.0;  // when, in game seconds

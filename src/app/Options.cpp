@@ -1,12 +1,19 @@
 #include "app/Options.h"
 
+#include "app/Excerpt.h"
 #include "platform/core/Parse.h"
 
 namespace app {
 
 namespace {
 
-bool parseSeconds(const std::string& s, double& out) { return eng::parseReal(s, out) && out >= 0.0; }
+// A run counts its 1/60 s frames in 64 bits: 3e17 s is the last round figure
+// whose frames still fit.
+constexpr double kMaxSeconds = 3e17;
+
+bool parseSeconds(const std::string& s, double& out) {
+    return eng::parseReal(s, out) && out >= 0.0 && out <= kMaxSeconds;
+}
 
 }  // namespace
 
@@ -70,7 +77,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             double s = 0.0;
             if (!value(v)) return false;
             if (!parseSeconds(v, s) || s <= 0.0) {
-                error = "--report-every wants a number of seconds > 0, not \"" + v + "\"";
+                error = "--report-every wants a number of seconds > 0, not " + excerpt(v);
                 return false;
             }
             out.reportEvery = s;
@@ -78,7 +85,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             double s = 0.0;
             if (!value(v)) return false;
             if (!parseSeconds(v, s)) {
-                error = "--seconds wants a number of seconds >= 0, not \"" + v + "\"";
+                error = "--seconds wants a number of seconds from 0 to 3e17, not " + excerpt(v);
                 return false;
             }
             out.seconds = s;
@@ -86,7 +93,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             std::uint64_t s = 0;
             if (!value(v)) return false;
             if (!eng::parseDecimal(v, s)) {
-                error = "--seed wants a whole number >= 0, not \"" + v + "\"";
+                error = "--seed wants a whole number >= 0, not " + excerpt(v);
                 return false;
             }
             out.seed = s;
@@ -94,7 +101,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             std::uint64_t t = 0;
             if (!value(v)) return false;
             if (!eng::parseDecimal(v, t)) {
-                error = "--clock wants a tick count (a whole number >= 0), not \"" + v + "\"";
+                error = "--clock wants a tick count (a whole number >= 0), not " + excerpt(v);
                 return false;
             }
             out.clock = t;
@@ -122,7 +129,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             std::uint64_t w = 0, h = 0;
             if (x == std::string::npos || !eng::parseDecimal(v.substr(0, x), w) || !eng::parseDecimal(v.substr(x + 1), h) || w < 16 ||
                 h < 16 || w > 8192 || h > 8192) {
-                error = "--size wants WIDTHxHEIGHT between 16 and 8192, not \"" + v + "\"";
+                error = "--size wants WIDTHxHEIGHT between 16 and 8192, not " + excerpt(v);
                 return false;
             }
             out.width = static_cast<int>(w);
@@ -133,8 +140,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             const bool numbered = a == "--map" || a == "--car";
             const std::uint64_t lo = numbered ? 1 : (a == "--msaa" ? 1 : 0), hi = numbered ? 10 : (a == "--msaa" ? 16 : 1000);
             if (!eng::parseDecimal(v, n) || n < lo || n > hi) {
-                error = a + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + v +
-                        "\"";
+                error = a + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", not " + excerpt(v);
                 return false;
             }
             if (a == "--max-fps") out.maxFps = static_cast<int>(n);
@@ -145,7 +152,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             double k = 0.0;
             if (!value(v)) return false;
             if (!parseSeconds(v, k) || k < 0.25 || k > 1.0) {
-                error = "--render-scale wants a number from 0.25 to 1, not \"" + v + "\"";
+                error = "--render-scale wants a number from 0.25 to 1, not " + excerpt(v);
                 return false;
             }
             out.renderScale = k;
@@ -159,12 +166,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             double t = 0.0;
             if (!value(v)) return false;
             if (!parseSeconds(v, t)) {
-                error = "--at wants a number of seconds >= 0, not \"" + v + "\"";
+                error = "--at wants a number of seconds from 0 to 3e17, not " + excerpt(v);
                 return false;
             }
             out.at = t;
         } else {
-            error = "unknown flag \"" + a + "\"";
+            error = "unknown flag " + excerpt(a);
             return false;
         }
     }

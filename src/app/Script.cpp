@@ -1,11 +1,13 @@
 #include "app/Script.h"
 
+#include "app/Excerpt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Parse.h"
 #include "scene/BuildScene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -33,13 +35,16 @@ eng::Object* findAny(eng::Scene& scene, const std::string& name) {
 }  // namespace
 
 bool Script::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A directory opens as a stream on Linux and reads as nothing.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
         error = path + ": cannot read the script file";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     return parse(ss.str(), path, error);
 }
 
@@ -56,7 +61,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
         auto w = words(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& msg) {
-            error = fileName + ":" + std::to_string(lineNo) + ": " + msg + " in \"" + raw + "\"";
+            error = fileName + ":" + std::to_string(lineNo) + ": " + msg + " in " + excerpt(raw);
             return false;
         };
         Event e;
@@ -71,7 +76,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 return fail("expected \"key down <Key>\" or \"key up <Key>\"");
             eng::Key k;
             if (!eng::Input::keyFromName(args[1], k))
-                return fail("unknown key \"" + args[1] + "\" (keys: Left Right Up Down A to Z 1 2 3 Space Escape Ctrl)");
+                return fail("unknown key " + excerpt(args[1]) + " (keys: Left Right Up Down A to Z 1 2 3 Space Escape Ctrl)");
             const bool down = args[0] == "down";
             e.action = [k, down](eng::Engine& en) { en.services().input.queueKey(k, down); };
         } else if (verb == "press" || verb == "release" || verb == "click") {
@@ -106,7 +111,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             if (!found) {
                 std::string known = "key, press, release, click";
                 for (auto& v : scene::scriptVerbs()) known += ", " + v.name;
-                return fail("unknown verb \"" + verb + "\" (verbs: " + known + ")");
+                return fail("unknown verb " + excerpt(verb) + " (verbs: " + known + ")");
             }
             std::string why;
             if (!found->parse(args, why, e.action)) return fail(why + " (usage: <time> " + found->usage + ")");
@@ -121,8 +126,8 @@ bool Script::checkObjects(eng::Engine& engine, std::string& error) const {
     for (auto& e : events_) {
         if (e.objectName.empty()) continue;
         if (!findAny(engine.scene(), e.objectName)) {
-            error = fileName_ + ":" + std::to_string(e.line) + ": no object named \"" + e.objectName +
-                    "\" in the scene, in \"" + e.text + "\"";
+            error = fileName_ + ":" + std::to_string(e.line) + ": no object named " + excerpt(e.objectName) +
+                    " in the scene, in " + excerpt(e.text);
             return false;
         }
     }

@@ -14,6 +14,11 @@
 
 namespace app {
 
+namespace {
+// Taken while the program starts, before main: "launch" for the first frame's time.
+const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+}  // namespace
+
 int shownMap(const eng::KeyValueStore& store) {
     if (!store.exists("SaveMap")) return 1;
     const int m = store.getInt("SaveMap");
@@ -115,7 +120,8 @@ bool WindowedLoop::frame() {
     of.deltaTime = dt;
     for (auto& ov : overlays_) ov(of);
     window_->swap();
-    ++frames_;
+    if (++frames_ == 1)
+        firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunch).count();
 
     if (framePeriod_ > 0.0) {
         // Aim at a steady beat; after a long frame start a new beat rather
@@ -149,9 +155,10 @@ int WindowedLoop::run() {
     if (quitAfter_ >= 0.0) {
         // A timed window run reports its frame rate, for benchmarks.
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        std::printf("{\"frames\":%llu,\"wall_seconds\":%.3f,\"fps\":%.1f,\"renderer\":\"%s\",\"video\":\"%s\"}\n",
+        std::printf("{\"frames\":%llu,\"wall_seconds\":%.3f,\"fps\":%.1f,\"first_frame_seconds\":%.3f,"
+                    "\"renderer\":\"%s\",\"video\":\"%s\"}\n",
                     static_cast<unsigned long long>(frames_), wall, wall > 0 ? static_cast<double>(frames_) / wall : 0.0,
-                    window_->glRenderer().c_str(), window_->driverName().c_str());
+                    firstFrameSeconds_, window_->glRenderer().c_str(), window_->driverName().c_str());
     }
     return 0;
 }

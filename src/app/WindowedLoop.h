@@ -75,6 +75,7 @@ private:
     std::unique_ptr<eng::OffscreenTarget> scaled_;  // the 3D scene below full resolution
     double quitAfter_ = -1.0;   // game seconds; < 0: never
     std::uint64_t frames_ = 0;
+    double firstFrameSeconds_ = 0.0;  // from launch to the first frame shown
     bool background_ = false;  // minimised, or an app sent to the background
     bool silenced_ = false;
 

@@ -2,6 +2,7 @@
 
 #include "pickups/CoinControl.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Ui.h"
@@ -24,8 +25,9 @@ void CoinDisplay::onTriggerEnter(eng::Collider& other) {
     else
         return;
     if (auto* coin = o.getInParent<CoinControl>()) coin->PickItem();
-    coinCount += value * x5Coin;
-    levelCoinCount += value * x5Coin;
+    const std::int64_t gained = static_cast<std::int64_t>(value) * x5Coin;
+    coinCount = eng::addSaturating(coinCount, gained);
+    levelCoinCount = eng::addSaturating(levelCoinCount, gained);
     SetCountText();
 }
 

@@ -6,6 +6,8 @@
 #include "scene/SoundSynth.h"
 
 #include <array>
+#include <chrono>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -653,82 +655,152 @@ Tune tuneNamed(const std::string& name) {
     return runTune2();
 }
 
-std::vector<float> render(const Tune& t) {
-    const std::size_t loop = t.loopFrames();
-    const std::size_t total = loop + static_cast<std::size_t>(5.0 * kRate);  // room for the tails
-    std::vector<float> dry(total, 0.0f), send(total, 0.0f), echo(total, 0.0f);
-    Rng rng(static_cast<std::uint32_t>(t.seed) * 2654435761u);
-    const double spb = t.beatSeconds();
+// Renders a tune a slice at a time, so a frame never waits for a whole one:
+// the stages run in the order a single pass would run them, with the same
+// random draws, so slices give the very samples one call gives.
+class TuneRender {
+public:
+    explicit TuneRender(Tune t) : t_(std::move(t)), rng_(static_cast<std::uint32_t>(t_.seed) * 2654435761u) {
+        loop_ = t_.loopFrames();
+        total_ = loop_ + static_cast<std::size_t>(5.0 * kRate);  // room for the tails
+        dark_.setCutoff(2800.0);
+        dcBlock_.setCutoff(25.0);
+    }
 
-    std::vector<float> bus(total);
-    for (const auto& part : t.parts) {
-        std::fill(bus.begin(), bus.end(), 0.0f);
-        for (const auto& n : part.notes) {
-            // A few milliseconds of looseness keeps the sequencer from sounding mechanical.
-            const double jitter = (rng.uniform() - 0.5) * 0.006;
-            const double startSec = std::max(0.0, n.beat * spb + jitter);
-            const auto at = static_cast<std::size_t>(startSec * kRate);
-            if (at >= total) continue;
-            const double hz = midiToHz(n.midi);
-            const double gate = n.beats * spb;
-            const float vel = n.vel * (0.94f + 0.06f * rng.uniform());
-            switch (part.inst) {
-                case Inst::EPiano: epiano(bus, at, hz, vel, gate); break;
-                case Inst::Pluck: pluck(bus, at, hz, vel, gate, rng); break;
-                case Inst::Pad: pad(bus, at, hz, vel, gate); break;
-                case Inst::Bass: bass(bus, at, hz, vel, gate); break;
-                case Inst::Lead: lead(bus, at, hz, vel, gate); break;
-                case Inst::Bell: bell(bus, at, hz, vel, gate); break;
+    // Works until `due` (or to the end); true once the tune is done.
+    template <class Due>
+    bool run(Due&& due) {
+        while (stage_ != Stage::Done) {
+            step();
+            if (due()) break;
+        }
+        return stage_ == Stage::Done;
+    }
+    std::vector<float> take() { return std::move(out_); }
+
+private:
+    enum class Stage { Start, Parts, Drums, Echo, Mix, Finish, Done };
+    static constexpr std::size_t kChunk = 1 << 15;  // samples per slice of the long passes
+
+    void step() {
+        const double spb = t_.beatSeconds();
+        switch (stage_) {
+            case Stage::Start:
+                dry_.assign(total_, 0.0f);
+                send_.assign(total_, 0.0f);
+                echo_.assign(total_, 0.0f);
+                bus_.assign(total_, 0.0f);
+                stage_ = t_.parts.empty() ? Stage::Drums : Stage::Parts;
+                return;
+            case Stage::Parts: {
+                const Part& part = t_.parts[part_];
+                if (note_ < part.notes.size()) {
+                    playNote(part, part.notes[note_++], spb);
+                    return;
+                }
+                for (std::size_t i = 0; i < total_; ++i) {
+                    const float v = bus_[i] * part.gain;
+                    dry_[i] += v;
+                    send_[i] += v * part.reverb;
+                    echo_[i] += v * part.echo;
+                }
+                std::fill(bus_.begin(), bus_.end(), 0.0f);
+                note_ = 0;
+                if (++part_ == t_.parts.size()) stage_ = Stage::Drums;
+                return;
+            }
+            case Stage::Drums:
+                drums(spb);
+                delay_ = static_cast<std::size_t>(0.75 * spb * kRate);
+                at_ = delay_;
+                stage_ = Stage::Echo;
+                return;
+            case Stage::Echo: {
+                // Dotted-eighth echo, darkened on each repeat, feeding the room too.
+                const std::size_t end = std::min(total_, at_ + kChunk);
+                for (; at_ < end; ++at_) echo_[at_] += static_cast<float>(dark_.lowpass(echo_[at_ - delay_])) * 0.38f;
+                if (at_ >= total_) {
+                    at_ = 0;
+                    mixed_.resize(total_);
+                    stage_ = Stage::Mix;
+                }
+                return;
+            }
+            case Stage::Mix: {
+                const std::size_t end = std::min(total_, at_ + kChunk);
+                for (; at_ < end; ++at_) {
+                    const float wet = room_.process(send_[at_] + echo_[at_] * 0.3f);
+                    const float x = dry_[at_] + echo_[at_] * 0.5f + wet * 0.9f;
+                    mixed_[at_] = static_cast<float>(dcBlock_.highpass(x));
+                }
+                if (at_ >= total_) stage_ = Stage::Finish;
+                return;
+            }
+            case Stage::Finish:
+                finish();
+                stage_ = Stage::Done;
+                return;
+            case Stage::Done:
+                return;
+        }
+    }
+
+    void playNote(const Part& part, const Note& n, double spb) {
+        // A few milliseconds of looseness keeps the sequencer from sounding mechanical.
+        const double jitter = (rng_.uniform() - 0.5) * 0.006;
+        const double startSec = std::max(0.0, n.beat * spb + jitter);
+        const auto at = static_cast<std::size_t>(startSec * kRate);
+        if (at >= total_) return;
+        const double hz = midiToHz(n.midi);
+        const double gate = n.beats * spb;
+        const float vel = n.vel * (0.94f + 0.06f * rng_.uniform());
+        switch (part.inst) {
+            case Inst::EPiano: epiano(bus_, at, hz, vel, gate); break;
+            case Inst::Pluck: pluck(bus_, at, hz, vel, gate, rng_); break;
+            case Inst::Pad: pad(bus_, at, hz, vel, gate); break;
+            case Inst::Bass: bass(bus_, at, hz, vel, gate); break;
+            case Inst::Lead: lead(bus_, at, hz, vel, gate); break;
+            case Inst::Bell: bell(bus_, at, hz, vel, gate); break;
+        }
+    }
+
+    void drums(double spb) {
+        std::array<std::vector<float>, DrumCount> kit;
+        for (int d = 0; d < DrumCount; ++d) kit[static_cast<std::size_t>(d)] = drumSample(static_cast<Drum>(d), rng_);
+        for (const auto& h : t_.hits) {
+            const float g = t_.drumGain[static_cast<std::size_t>(h.drum)] * h.vel;
+            if (g <= 0.0f) continue;
+            const auto at = static_cast<std::size_t>(h.beat * spb * kRate);
+            const auto& smp = kit[static_cast<std::size_t>(h.drum)];
+            const float toRoom = (h.drum == Snare || h.drum == Clap || h.drum == Rim) ? 0.25f : 0.05f;
+            for (std::size_t i = 0; i < smp.size() && at + i < total_; ++i) {
+                dry_[at + i] += smp[i] * g;
+                send_[at + i] += smp[i] * g * toRoom;
             }
         }
-        for (std::size_t i = 0; i < total; ++i) {
-            const float v = bus[i] * part.gain;
-            dry[i] += v;
-            send[i] += v * part.reverb;
-            echo[i] += v * part.echo;
-        }
     }
 
-    std::array<std::vector<float>, DrumCount> kit;
-    for (int d = 0; d < DrumCount; ++d) kit[static_cast<std::size_t>(d)] = drumSample(static_cast<Drum>(d), rng);
-    for (const auto& h : t.hits) {
-        const float g = t.drumGain[static_cast<std::size_t>(h.drum)] * h.vel;
-        if (g <= 0.0f) continue;
-        const auto at = static_cast<std::size_t>(h.beat * spb * kRate);
-        const auto& smp = kit[static_cast<std::size_t>(h.drum)];
-        const float toRoom = (h.drum == Snare || h.drum == Clap || h.drum == Rim) ? 0.25f : 0.05f;
-        for (std::size_t i = 0; i < smp.size() && at + i < total; ++i) {
-            dry[at + i] += smp[i] * g;
-            send[at + i] += smp[i] * g * toRoom;
-        }
+    void finish() {
+        // Fold the tail over the start: the end of the loop rings into its beginning.
+        out_.assign(mixed_.begin(), mixed_.begin() + static_cast<std::ptrdiff_t>(loop_));
+        for (std::size_t i = loop_; i < total_; ++i) out_[i % loop_] += mixed_[i];
+        normalize(out_, 1.0f);
+        for (float& v : out_) v = softClip(v * 1.1f) / std::tanh(1.1f);
+        normalize(out_, 0.85f);
+        for (auto* v : {&dry_, &send_, &echo_, &bus_, &mixed_}) std::vector<float>().swap(*v);
     }
 
-    // Dotted-eighth echo, darkened on each repeat, feeding the room too.
-    const auto delay = static_cast<std::size_t>(0.75 * spb * kRate);
-    OnePole dark;
-    dark.setCutoff(2800.0);
-    for (std::size_t i = delay; i < total; ++i) {
-        echo[i] += static_cast<float>(dark.lowpass(echo[i - delay])) * 0.38f;
-    }
-    Reverb room(0.82, 0.35);
-    OnePole dcBlock;
-    dcBlock.setCutoff(25.0);
-    std::vector<float> mixed(total);
-    for (std::size_t i = 0; i < total; ++i) {
-        const float wet = room.process(send[i] + echo[i] * 0.3f);
-        const float x = dry[i] + echo[i] * 0.5f + wet * 0.9f;
-        mixed[i] = static_cast<float>(dcBlock.highpass(x));
-    }
-
-    // Fold the tail over the start: the end of the loop rings into its beginning.
-    std::vector<float> out(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(loop));
-    for (std::size_t i = loop; i < total; ++i) out[i % loop] += mixed[i];
-
-    normalize(out, 1.0f);
-    for (float& v : out) v = softClip(v * 1.1f) / std::tanh(1.1f);
-    normalize(out, 0.85f);
-    return out;
-}
+    Tune t_;
+    Rng rng_;
+    Stage stage_ = Stage::Start;
+    std::size_t loop_ = 0, total_ = 0;
+    std::size_t part_ = 0, note_ = 0;
+    std::size_t delay_ = 0, at_ = 0;
+    std::vector<float> dry_, send_, echo_, bus_, mixed_, out_;
+    OnePole dark_;
+    Reverb room_{0.82, 0.35};
+    OnePole dcBlock_;
+};
 
 }  // namespace
 
@@ -738,6 +810,64 @@ bool isTune(const std::string& name) {
 
 std::size_t tuneFrames(const std::string& name) { return tuneNamed(name).loopFrames(); }
 
-std::vector<float> makeTune(const std::string& name) { return render(tuneNamed(name)); }
+// Bump when an instrument, the drums or the mix change how a score sounds:
+// kept tunes made by the old code are then made again.
+constexpr std::uint64_t kSynthVersion = 1;
+
+std::uint64_t tuneFingerprint(const std::string& name) {
+    const Tune t = tuneNamed(name);
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    mix(static_cast<double>(kSynthVersion));
+    mix(static_cast<double>(kRate));
+    mix(t.bpm);
+    mix(t.bars);
+    mix(t.seed);
+    for (const auto& p : t.parts) {
+        mix(static_cast<double>(p.inst));
+        mix(p.gain);
+        mix(p.reverb);
+        mix(p.echo);
+        for (const auto& n : p.notes) {
+            mix(n.beat);
+            mix(n.beats);
+            mix(n.midi);
+            mix(n.vel);
+        }
+    }
+    for (const auto& hit : t.hits) {
+        mix(hit.beat);
+        mix(hit.drum);
+        mix(hit.vel);
+    }
+    for (float g : t.drumGain) mix(g);
+    return h;
+}
+
+std::vector<float> makeTune(const std::string& name) {
+    TuneRender r(tuneNamed(name));
+    r.run([] { return false; });
+    return r.take();
+}
+
+struct TuneSlices::Job : TuneRender {
+    using TuneRender::TuneRender;
+};
+
+TuneSlices::TuneSlices(const std::string& name) : job_(std::make_unique<Job>(tuneNamed(name))) {}
+TuneSlices::~TuneSlices() = default;
+
+bool TuneSlices::run(double seconds) {
+    if (done_) return true;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    done_ = job_->run([&] { return std::chrono::steady_clock::now() >= due; });
+    return done_;
+}
+
+std::vector<float> TuneSlices::take() { return job_->take(); }
 
 }  // namespace scene::sounds::detail

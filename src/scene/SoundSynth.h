@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace scene::sounds::synth {
@@ -225,7 +226,25 @@ namespace scene::sounds::detail {
 // The three tunes (SoundMusic.cpp): frame counts are cheap, samples are not.
 bool isTune(const std::string& name);
 std::size_t tuneFrames(const std::string& name);
+// What the tune's samples depend on (its score and the synthesiser's version).
+std::uint64_t tuneFingerprint(const std::string& name);
 std::vector<float> makeTune(const std::string& name);
+// The same tune made a slice at a time: run() works for about `seconds` and
+// says whether the tune is done; take() then gives exactly makeTune's samples.
+class TuneSlices {
+public:
+    explicit TuneSlices(const std::string& name);
+    ~TuneSlices();
+    TuneSlices(const TuneSlices&) = delete;
+    TuneSlices& operator=(const TuneSlices&) = delete;
+    bool run(double seconds);
+    std::vector<float> take();
+
+private:
+    struct Job;
+    std::unique_ptr<Job> job_;
+    bool done_ = false;
+};
 
 // Engine loops and effects (SoundEffects.cpp); 0 frames and no samples for
 // an unknown name.

@@ -5,12 +5,46 @@
 // nothing but its length.
 #include "scene/Sounds.h"
 
+#include "scene/SoundCache.h"
 #include "scene/SoundSynth.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace scene::sounds {
+
+namespace {
+
+// A frame's share of making a tune: small beside a 16 ms frame.
+constexpr double kSliceSeconds = 0.004;
+
+// The slices of one tune: first a look in the cache, then the making, then
+// the result kept for the next launch.
+std::function<bool(std::vector<float>&)> tuneSlices(const std::string& name) {
+    struct Making {
+        std::string name;
+        bool looked = false;
+        std::unique_ptr<detail::TuneSlices> slices;
+    };
+    auto m = std::make_shared<Making>();
+    m->name = name;
+    return [m](std::vector<float>& out) {
+        if (!m->looked) {
+            m->looked = true;
+            if (cache::load(m->name, detail::tuneFingerprint(m->name), detail::tuneFrames(m->name), out)) return true;
+            m->slices = std::make_unique<detail::TuneSlices>(m->name);
+        }
+        if (!m->slices || !m->slices->run(kSliceSeconds)) return false;
+        out = m->slices->take();
+        m->slices.reset();
+        cache::save(m->name, detail::tuneFingerprint(m->name), out);
+        return true;
+    };
+}
+
+}  // namespace
 
 const std::vector<std::string>& names() {
     static const std::vector<std::string> all = {
@@ -31,9 +65,16 @@ eng::ClipPtr clip(const std::string& name) {
     if (detail::isTune(name)) {
         clip->lazyFrames = detail::tuneFrames(name);
         clip->make = [name] { return detail::makeTune(name); };
+        clip->makeSlice = tuneSlices(name);
     } else if (const std::size_t n = detail::effectFrames(name); n > 0) {
         clip->lazyFrames = n;
         clip->make = [name] { return detail::makeEffect(name); };
+        // Each a few milliseconds: one a frame, so the first frame does not
+        // wait for the car's five engine loops at once.
+        clip->makeSlice = [name](std::vector<float>& out) {
+            out = detail::makeEffect(name);
+            return true;
+        };
     } else {
         // An unknown name is a scene mistake; a short silence keeps it harmless.
         clip->samples.assign(441, 0.0f);

@@ -1,6 +1,7 @@
 #include "windows/CrashWindowControl.h"
 
 #include "ads/AdsManager.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Scene.h"
@@ -64,7 +65,7 @@ void CrashWindowControl::UpdateCoinRecord() {
 
 void CrashWindowControl::ButtonOk() {
     eng::KeyValueStore& s = store();
-    s.setInt("Player Score", s.getInt("Player Score") + playerLevelScore / 2);
+    s.setInt("Player Score", eng::addSaturating(s.getInt("Player Score"), playerLevelScore / 2));
     if (coinDisplay) coinDisplay->UpdateCountText();
     eng::Scene& sc = scene();
     eng::Object* player = sc.find("Player");

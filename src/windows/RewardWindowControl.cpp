@@ -1,5 +1,6 @@
 #include "windows/RewardWindowControl.h"
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
@@ -15,15 +16,16 @@
 void RewardWindowControl::SetCountText() {
     crash = true;
     currentCount = store().getInt("PlayerLevelScore");
-    if (coinDisp) coinDisp->text = rewardText(2 * currentCount);
-    store().setInt("Player Score", store().getInt("Player Score") + 2 * currentCount);
+    const std::int32_t doubled = eng::addSaturating(0, 2 * static_cast<std::int64_t>(currentCount));
+    if (coinDisp) coinDisp->text = rewardText(doubled);
+    store().setInt("Player Score", eng::addSaturating(store().getInt("Player Score"), doubled));
 }
 
 void RewardWindowControl::SetBonusCountText() {
     shop = true;
     const int amount = shopWindowControl ? shopWindowControl->freeCoin : ShopWindowControl::kDefaultFreeCoin;
     if (coinDisp) coinDisp->text = rewardText(amount);
-    store().setInt("Player Score", store().getInt("Player Score") + amount);
+    store().setInt("Player Score", eng::addSaturating(store().getInt("Player Score"), amount));
 }
 
 void RewardWindowControl::refreshBalance() {

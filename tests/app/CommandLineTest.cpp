@@ -36,6 +36,9 @@ TEST(Options, BadFlagsAreRefusedWithTheReason) {
         {{"--clock", "99999999999999999999"}, "99999999999999999999"},
         {{"--data-dir"}, "needs a value"},
         {{"--script", "--quiet"}, "needs a value"},
+        {{"--headless", "--seconds", "1e18"}, "1e18"},
+        {{"--headless", "--seconds", "1e300"}, "1e300"},
+        {{"--at", "4e17", "--screenshot", "x.png"}, "4e17"},
     };
     for (auto& c : cases) {
         app::Options o;
@@ -83,6 +86,33 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         EXPECT_FALSE(s.parse(std::string("# first\n") + c.text + "\n", "run.txt", err)) << c.text;
         EXPECT_NE(err.find("run.txt:2:"), std::string::npos) << err;
         EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+    }
+}
+
+TEST(Script, ADirectoryIsNoScriptFile) {
+    app::Script s;
+    std::string err;
+    EXPECT_FALSE(s.load(TR_SOURCE_DIR "/tests", err));
+    EXPECT_NE(err.find("cannot read the script file"), std::string::npos) << err;
+}
+
+// A huge line or one with terminal control bytes is quoted short and escaped.
+TEST(Script, ErrorsQuoteAShortEscapedExcerptOfTheLine) {
+    struct Case {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {"1 jump " + std::string(1 << 20, 'x'), "1 jump xxx"},
+        {"1 key down \x1b[2J\x07", "\\x1b[2J\\x07"},
+        {"1 \xc2\x9b" "31m", "\\xc2\\x9b31m"},
+    };
+    for (auto& c : cases) {
+        app::Script s;
+        std::string err;
+        EXPECT_FALSE(s.parse(c.text + "\n", "run.txt", err));
+        EXPECT_LT(err.size(), 400u);
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        for (unsigned char ch : err) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte " << int(ch) << " in " << err;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -44,7 +45,7 @@ std::string withoutWallSeconds(const std::string& json) {
 }
 
 fs::path scratch(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("tr-headless-" + name);
+    fs::path d = fs::temp_directory_path() / ("tr-headless-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
@@ -93,6 +94,8 @@ TEST(Headless, BadInputExitsWithCodeTwo) {
     EXPECT_EQ(run("--headless --seconds 1 --script " + (d / "nothing-here.txt").string()).code, 2);
     EXPECT_EQ(run("--headless --seconds 1 --data-dir " + d.string() + " --script " + (d / "missing.txt").string()).code,
               2);
+    EXPECT_EQ(run("--headless --seconds 1 --script " + d.string()).code, 2) << "a directory is no script";
+    EXPECT_EQ(run("--headless --seconds 1e18").code, 2) << "more frames than the counter holds";
 }
 
 }  // namespace

@@ -85,6 +85,31 @@ protected:
     eng::OpenAlAudio* audio = nullptr;
 };
 
+// A tune still being made: frames go on, and it starts once it is there.
+TEST_F(Loopback, AClipMadeInSlicesStartsWhenDoneWithoutStallingAFrame) {
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->sampleRate = kRate;
+    clip->lazyFrames = kRate;
+    const auto whole = scene::sounds::tone(440.0, 1.0)->samples;
+    clip->make = [whole] { return whole; };
+    auto slices = std::make_shared<int>(0);
+    clip->makeSlice = [whole, slices](std::vector<float>& out) {
+        if (++*slices < 10) return false;
+        out = whole;
+        return true;
+    };
+    auto& s = speaker(clip, true);
+    engine.begin();
+    s.play();
+    const Channels early = play(0.1);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(*slices, 6) << "one slice a frame";
+    EXPECT_EQ(rms(early.left), 0.0);
+    const Channels later = play(0.5);
+    EXPECT_TRUE(clip->made());
+    EXPECT_NEAR(frequency(later.left, kRate / 4), 440.0, 1.0);
+}
+
 TEST_F(Loopback, PitchTwoPlaysOneOctaveUp) {
     auto& s = speaker(scene::sounds::tone(440.0, 1.0), true);
     engine.begin();

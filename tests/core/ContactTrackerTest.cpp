@@ -66,6 +66,42 @@ struct ContactTest : ::testing::Test {
     }
 };
 
+class EnterOnly : public eng::Behaviour<EnterOnly> {
+public:
+    int enters = 0;
+    void onTriggerEnter(eng::Collider&) override { ++enters; }
+};
+class Silent : public eng::Behaviour<Silent> {};
+
+TEST(ContactListeners, AComponentSaysWhichCallbacksItOverrides) {
+    EXPECT_EQ(Listener().physicsCallbacks(), eng::Component::kTriggerCallbacks | eng::Component::kCollisionEnter);
+    EXPECT_EQ(EnterOnly().physicsCallbacks(), eng::Component::kTriggerEnter);
+    EXPECT_EQ(Silent().physicsCallbacks(), 0u);
+}
+
+// Pooled pick-ups overlapping each other, with nothing on them that hears it.
+TEST_F(ContactTest, PairsNobodyListensToAreNotTracked) {
+    auto& scene = engine.scene();
+    auto& a = scene.create("PoolA");
+    a.add<Silent>();
+    auto& ta = a.add<eng::BoxCollider>();
+    ta.isTrigger = true;
+    auto& b = scene.create("PoolB");
+    auto& tb = b.add<eng::BoxCollider>();
+    tb.isTrigger = true;
+    step({{&ta, &tb, true}, {coin, wall, true}});
+    EXPECT_EQ(engine.contacts().activePairs(), 1u) << "only the coin listens";
+    EXPECT_EQ(log, (std::vector<std::string>{"coin enter Wall"}));
+    // A contact pair of colliders whose components hear only triggers.
+    log.clear();
+    auto& wallTwo = scene.create("WallTwo");
+    wallTwo.add<EnterOnly>();
+    auto& w2 = wallTwo.add<eng::BoxCollider>();
+    step({{coin, wall, true}, {&w2, wall, false}});
+    EXPECT_EQ(engine.contacts().activePairs(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"coin stay Wall"}));
+}
+
 TEST_F(ContactTest, TriggerPairEntersStaysAndExitsOnBothSidesAndTheBody) {
     const eng::PairReport overlap{coin, carBody, true};
     step({overlap});

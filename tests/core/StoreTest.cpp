@@ -138,6 +138,85 @@ TEST_F(StoreTest, UnwritableDirectoryKeepsValuesInMemoryAndSaysSo) {
     EXPECT_TRUE(log.contains("will not be saved"));
 }
 
+TEST_F(StoreTest, ATableWithoutItsUniqueKeyIsSetAsideWithItsRowsCarriedOver) {
+    fs::create_directories(dir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE kv (key TEXT, value); PRAGMA user_version=1;"
+                           "INSERT INTO kv VALUES ('Player Score', 10), ('SaveCar', 3), ('Player Score', 40);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto s = eng::KeyValueStore::open(path, log);
+    EXPECT_FALSE(s->setAsidePath().empty());
+    EXPECT_TRUE(log.contains("no unique key")) << "the log says why";
+    EXPECT_EQ(s->getInt("Player Score"), 40) << "the last row written wins";
+    EXPECT_EQ(s->getInt("SaveCar"), 3);
+    for (int i = 0; i < 5; ++i) s->setInt("Player Score", 50 + i);
+    s.reset();
+
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM kv", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2) << "a write replaces its key's row";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// Run as another user when the test runs as root, for whom nothing is read-only.
+TEST_F(StoreTest, AReadOnlyHealthyStoreIsReadKeptInMemoryAndNotSetAside) {
+    struct Case {
+        const char* what;
+        fs::perms dirMode, fileMode;
+    } cases[] = {
+        {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+        {"read-only directory", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+         fs::perms::all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        {
+            auto s = eng::KeyValueStore::open(path, log);
+            s->setInt("Player Score", 750);
+            s->setString("PortalGenerate", "Enable");
+        }
+        fs::permissions(path, c.fileMode);
+        fs::permissions(dir, c.dirMode);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            eng::Log childLog;
+            childLog.setQuiet(true);
+            childLog.setCapture(true);
+            auto s = eng::KeyValueStore::open(path, childLog);
+            int failed = 0;
+            if (s->getInt("Player Score") != 750 || s->getString("PortalGenerate") != "Enable") failed |= 1;
+            if (s->persistent() || !s->setAsidePath().empty()) failed |= 2;
+            if (!childLog.contains("cannot be saved")) failed |= 4;
+            s->setInt("Player Score", 800);  // kept for the launch
+            if (s->getInt("Player Score") != 800) failed |= 8;
+            ::_exit(failed);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        fs::permissions(dir, fs::perms::owner_all);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: values, 2: set aside or persistent, 4: log, 8: memory";
+        EXPECT_TRUE(fs::exists(path)) << "the store stays where it is";
+        for (auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        auto s = eng::KeyValueStore::open(path, log);
+        EXPECT_EQ(s->getInt("Player Score"), 750);
+    }
+}
+
 // A writer killed with SIGKILL mid-loop loses no write it had returned from.
 TEST_F(StoreTest, KilledWriterLosesNoReturnedWrite) {
     for (int round = 0; round < 4; ++round) {

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 
 namespace it {
@@ -27,19 +28,33 @@ struct PlayOptions {
     bool autopilot = false;
 };
 
+// A fresh directory of its own, removed at the end: tests of the same name
+// may run side by side (ctest -j).
+struct ScratchDir {
+    explicit ScratchDir(const std::string& name) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("tr-integration-" + name + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::filesystem::path path;
+};
+
 class Play {
 public:
-    explicit Play(const PlayOptions& p = {}, const std::string& name = "play") {
-        // One folder a process: ctest runs the cases of a suite side by side.
-        const auto dir = std::filesystem::temp_directory_path() / ("tr-integration-" + name + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
+    explicit Play(const PlayOptions& p = {}, const std::string& name = "play") : dir(name) {
         app::Options o;
         o.headless = true;
         o.quiet = true;
         o.seed = p.seed;
         o.emptyRoad = p.emptyRoad;
         o.autopilot = p.autopilot;
-        o.dataDir = dir.string();
+        o.dataDir = dir.path.string();
         ok = game.setUp(o, error);
         if (!ok) return;
         devices = std::make_unique<app::WindowedDevices>(game);
@@ -124,6 +139,7 @@ public:
     float posH() const { return holder->posH; }
     bool frozen() const { return car->body && car->body->constraints() == eng::kFreezeAll; }
 
+    ScratchDir dir;  // first, so it goes after the game has closed its store
     app::Game game;
     bool ok = false;
     std::string error;

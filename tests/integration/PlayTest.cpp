@@ -24,6 +24,24 @@ using it::Play;
 // corners, where thumbs rest on a phone held sideways.
 constexpr double kLeftX = 0.15, kRightX = 0.85, kLowY = 0.8;
 
+// ctest -j runs test processes side by side: each game keeps its progress
+// in a directory of its own and takes it away at the end.
+TEST(Fixture, GamesOfTheSameNameAtOnceKeepTheirProgressApart) {
+    std::filesystem::path dirs[2];
+    {
+        Play a, b;
+        ASSERT_TRUE(a.ok && b.ok);
+        EXPECT_NE(a.dir.path, b.dir.path);
+        a.engine().services().store().setInt("FixtureTest", 123);
+        EXPECT_FALSE(b.engine().services().store().exists("FixtureTest"));
+        dirs[0] = a.dir.path;
+        dirs[1] = b.dir.path;
+        EXPECT_TRUE(std::filesystem::exists(dirs[0] / "progress.db"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dirs[0]));
+    EXPECT_FALSE(std::filesystem::exists(dirs[1]));
+}
+
 TEST(Steering, TwoThumbsOnTheZonesAndOneLifted) {
     Play p;
     ASSERT_TRUE(p.ok) << p.error;

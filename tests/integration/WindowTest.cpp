@@ -3,6 +3,7 @@
 // window holds the game still, and Escape still closes the window.
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
+#include "integration/PlayFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "run/CarButtonPosition.h"
@@ -18,13 +19,12 @@ namespace {
 TEST(Window, TheLoopHandsThumbsAndKeysToTheGame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
     setenv("ALSOFT_DRIVERS", "null", 0);        // nor a sound card
-    const auto dir = std::filesystem::temp_directory_path() / "tr-integration-window";
-    std::filesystem::remove_all(dir);
+    const it::ScratchDir dir("window");
     app::Options o;
     o.quiet = true;
     o.seed = 2;
     o.emptyRoad = true;
-    o.dataDir = dir.string();
+    o.dataDir = dir.path.string();
     o.width = 320;
     o.height = 180;
     o.maxFps = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -64,6 +65,45 @@ TEST(AutopilotPlanner, HoldsAButtonOnlyWhileTheHeadingIsShortOfTheLine) {
         v.rewards = {at(6.0, 100.0, 50.0)};
         app::DrivingPlanner planner;
         EXPECT_EQ(planner.plan(v).steer, c.steer);
+    }
+}
+
+// choose() walks plans side by side and only as far as needed; it must pick
+// exactly what a plain search by cost() over the same plans picks.
+TEST(AutopilotPlanner, ChoosesExactlyWhatAFullSearchByCostChooses) {
+    using P = app::DrivingPlanner;
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> across(P::kLeft - 1.0, P::kRight + 1.0), ahead(-10.0, 170.0),
+        heading(-30.0, 30.0), speed(0.0, 40.0), worth(0.0, 60.0);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        app::RoadView v = road(across(rng));
+        v.heading = heading(rng);
+        v.speed = trial % 10 == 0 ? 0.0 : speed(rng);
+        v.waveGap = trial % 3 == 0 ? 5.0 : 1e9;
+        for (int i = 0, n = static_cast<int>(rng() % 12); i < n; ++i) v.obstacles.push_back(at(across(rng), ahead(rng)));
+        for (int i = 0, n = static_cast<int>(rng() % 25); i < n; ++i)
+            v.rewards.push_back(at(across(rng), ahead(rng), worth(rng)));
+        P fast, full;
+        fast.choose(v);
+        // The plain search, as the planner describes it: the plan in hand
+        // (a fresh planner holds its own line) against every candidate, the
+        // first of equal costs kept.
+        const double held = std::clamp(v.x, P::kLeft, P::kRight);
+        double bestFirst = held;
+        double best = full.cost(v, held, held, 0.0) - 0.5;
+        auto consider = [&](double first, double then, double sw) {
+            const double c = full.cost(v, first, then, sw);
+            if (c < best) {
+                best = c;
+                bestFirst = first;
+            }
+        };
+        for (double x = P::kLeft; x <= P::kRight + 1e-9; x += 0.5) consider(x, x, 0.0);
+        for (double x = P::kLeft; x <= P::kRight + 1e-9; x += 1.0)
+            for (double y = P::kLeft; y <= P::kRight + 1e-9; y += 2.0) consider(x, y, P::kSwitchAt);
+        EXPECT_EQ(fast.target(), bestFirst);
+        EXPECT_EQ(fast.lastCost, best);
     }
 }
 

@@ -84,6 +84,11 @@ TEST_F(ClearZones, OnlyZonesCountAndAStayingClashMovesTrafficEachStep) {
     b.setPosition({0.0, 0.2, 300.0});
     touching({{zoneOf(a), colliderOf(b)}});  // a body is not a zone
     EXPECT_EQ(b.position().z, 300.0);
+    eng::Object& sensor = scene().create("Sensor", &b);  // nor is any other trigger of an owner
+    auto& sensorVolume = sensor.add<eng::BoxCollider>();
+    sensorVolume.isTrigger = true;
+    touching({{zoneOf(a), &sensorVolume}});
+    EXPECT_EQ(b.position().z, 300.0);
     EXPECT_EQ(a.position().z, 300.0);
     touching({{zoneOf(a), zoneOf(b)}});
     const double first = b.position().z;
@@ -105,7 +110,10 @@ TEST_F(ClearZones, AClashThatLastsSendsACoinOrMagnetBackOnce) {
         eng::Object& blocker = traffic(4);
         blocker.setPosition({5.0, 0.2, 300.0});
         c.owner->setPosition({5.0, 0.0, 300.0});
-        for (int step = 0; step < 10; ++step) touching({{zoneOf(blocker), zoneOf(*c.owner)}});
+        for (int step = 0; step < 10; ++step) {
+            touching({{zoneOf(blocker), zoneOf(*c.owner)}});
+            frame();  // one clash step a frame, as the world reports it
+        }
         touching({});
         blocker.setPosition({-5.0, 0.2, 300.0});
         eng::Vec3 at = c.owner->position();

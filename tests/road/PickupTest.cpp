@@ -70,6 +70,30 @@ TEST_F(Pickups, CoinsAreWorth5And15AndFiveTimesThatUnderX5) {
     }
 }
 
+TEST_F(Pickups, ABalanceNearTheIntegerLimitStaysAtItInsteadOfWrapping) {
+    constexpr int kMax = 2147483647;
+    auto& display = the<CoinDisplay>();
+    display.coinCount = kMax - 3;
+    display.levelCoinCount = kMax - 3;
+    pick(coin(2));
+    EXPECT_EQ(store().getInt("Player Score"), kMax);
+    EXPECT_EQ(store().getInt("PlayerLevelScore"), kMax);
+    pick(coin(1));
+    EXPECT_EQ(store().getInt("Player Score"), kMax);
+}
+
+// The coin's look turns at 100 degrees a second; the coin itself, and so its
+// pick-up volume, stays as it is (nothing for the physics world to move).
+TEST_F(Pickups, ACoinsLookSpinsAt100DegreesASecondAndItsColliderStaysStill) {
+    eng::Object& c = coin(1);
+    eng::Object& look = *c.findChild("BodyStatic");
+    const eng::Quat still = c.rotation();
+    const double before = look.localEulerAngles().y;
+    seconds(0.5);
+    EXPECT_NEAR(eng::wrapDegrees(look.localEulerAngles().y - before), 50.0, 1.0);
+    EXPECT_EQ(c.rotation(), still);
+}
+
 TEST_F(Pickups, ACollectedCoinShowsItsEffectFor1_5sAndIsAheadAfter0_5s) {
     eng::Object& c = coin(1);
     auto& cc = *c.get<CoinControl>();
@@ -80,7 +104,9 @@ TEST_F(Pickups, ACollectedCoinShowsItsEffectFor1_5sAndIsAheadAfter0_5s) {
     EXPECT_GE(c.position().z, 40 + 150.0);
     EXPECT_LE(c.position().z, 40 + 450.0);
     EXPECT_FALSE(cc.Body->activeSelf());
-    seconds(1.0);
+    seconds(0.9);
+    EXPECT_FALSE(cc.Body->activeSelf()) << "its effect lasts 1.5 s";
+    seconds(0.1);
     EXPECT_TRUE(cc.Body->activeSelf());
     EXPECT_FALSE(cc.pickItem->activeSelf());
 }
@@ -170,7 +196,9 @@ TEST_F(Pickups, APortalChangesTheMapHalfASecondLaterAndComesBackOnTheGround) {
     frame();
     EXPECT_TRUE(effect.activeSelf());
     EXPECT_EQ(store().getInt("SaveMap"), 1);
-    seconds(0.5);
+    seconds(0.45);
+    EXPECT_EQ(store().getInt("SaveMap"), 1) << "not before half a second";
+    seconds(0.05);
     EXPECT_EQ(store().getInt("SaveMap"), 2) << "map 2 is the only other owned map";
     frame();
     EXPECT_EQ(store().getInt("ResetCurrentEnemy"), 0);

@@ -6,6 +6,7 @@
 #include "platform/core/Physics.h"
 #include "vehicle/EPSSystem.h"
 #include "vehicle/Steering.h"
+#include "vehicle/Nitro.h"
 #include "vehicle/TCSSystem.h"
 
 #include <string>
@@ -257,6 +258,40 @@ TEST_F(CarScene, HandBrakeHoldsTheRearWheelsOnlyWhileItsInputIsHeld) {
     EXPECT_TRUE(car->handBrake.isHandBraked);
     control->Move(0.0f, 1.0f, 0.0f, 0.0f);
     for (Wheel& w : car->wheels) EXPECT_DOUBLE_EQ(w.wheelCollider->brakeTorque, 0.0);
+}
+
+// The engine's speed closes on the wheels' by the physics step plus a tenth
+// of the gap each step.
+TEST_F(CarScene, EngineSpeedClosesOnTheWheelsByTheStepPlusATenthOfTheGap) {
+    motor().minRPM = 0;
+    motor().maxRPM = 10000;
+    motor().currentRPM = 2000.0f;
+    control->speedInKmH = 0.0;  // the wheels stand: their rpm is 0
+    motor().updateCurrentRPM();
+    EXPECT_NEAR(motor().currentRPM, 2000.0 * (1.0 - (0.02 + 0.1)), 0.5);
+}
+
+// Traction control never takes a driven wheel's share below a hundredth.
+TEST_F(CarScene, TractionControlLeavesAWheelAHundredthOfItsTorqueShare) {
+    TCSSystem& tcs = *car->accessories.tcsSystem;
+    for (Wheel* w : car->motorWheels) {
+        w->engineTorquePercent = 0.5f;
+        w->desiredSlip = -0.7f;  // all of its share and more
+    }
+    tcs.wheelsTractionSystem();
+    for (Wheel* w : car->motorWheels) EXPECT_EQ(w->currentengineTorquePercen, 0.01f);
+}
+
+// Nitro pushes by its force times the share of the tank left, plus half its
+// force: an all but empty tank still pushes by half. (No car of the game
+// carries one yet; this one is fitted for the test.)
+TEST_F(CarScene, AnAllButEmptyNitroTankStillPushesByHalfItsForce) {
+    Nitro* nitro = &engine.scene().create("Nitro", player).add<Nitro>();
+    frame(0.02);  // its start: a full tank
+    nitro->isActive = true;
+    nitro->restTime = 1e-4f;
+    frame(0.02);
+    EXPECT_NEAR(nitro->forceVector.z, 0.5 * nitro->addForce, 0.01 * nitro->addForce);
 }
 
 TEST_F(CarScene, EachReleaseOfTheAKeyFlipsTractionControl) {

@@ -38,6 +38,18 @@ TEST(CrashWindow, ShowsTheRunsCoinsAndHalfAsBonusAndOkPaysTheBonusAndDrivesOn) {
     }
 }
 
+// A balance near the largest a save holds stays there rather than wrapping
+// to a negative one.
+TEST(CrashWindow, OkPaysTheBonusUpToTheLargestBalanceAndNoFurther) {
+    Rewards r({}, "largest");
+    ASSERT_TRUE(r.ok) << r.error;
+    r.collect(40);
+    r.store().setInt("Player Score", 2147483647 - 5);
+    r.crashNow();
+    r.crashOk->click();
+    EXPECT_EQ(r.balance(), 2147483647);
+}
+
 TEST(CrashWindow, X2IsOfferedOnlyWithALoadedVideoAndCoinsToDouble) {
     struct Case {
         bool loaded;

@@ -287,6 +287,14 @@ void OpenAlAudio::syncVoice(AudioSource& s, Voice& v, bool paused, double dt) {
     alSourcei(src, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
 
     if (restart) {
+        if (!buffers_.count(s.clip.get()) && !s.clip->made() && s.clip->makeSlice) {
+            // Still being made a slice a frame: it starts once it is there,
+            // ahead of anything else waiting.
+            auto& q = preloadQueue_;
+            q.erase(std::remove(q.begin(), q.end(), s.clip), q.end());
+            q.push_front(s.clip);
+            return;
+        }
         const unsigned buf = bufferFor(s.clip);
         alSourceStop(src);
         alSourcei(src, AL_BUFFER, static_cast<ALint>(buf));
@@ -334,14 +342,17 @@ void OpenAlAudio::sync(Scene&, const AudioMixer& mixer, double dt) {
     for (auto& [s, v] : voices_) syncVoice(*s, v, mixer.paused(), dt);
 
     // One clip a frame from the waiting list, so none of them stalls a frame
-    // at its first play.
+    // at its first play; a clip made in slices takes one slice a frame.
     while (!preloadQueue_.empty()) {
         ClipPtr c = preloadQueue_.front();
-        preloadQueue_.pop_front();
-        if (!buffers_.count(c.get())) {
-            bufferFor(c);
-            break;
+        if (buffers_.count(c.get())) {
+            preloadQueue_.pop_front();
+            continue;
         }
+        if (!c->makeSome()) break;
+        preloadQueue_.pop_front();
+        bufferFor(c);
+        break;
     }
 }
 

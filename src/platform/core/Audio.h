@@ -29,6 +29,10 @@ struct AudioClip {
     mutable std::vector<float> samples;
     std::size_t lazyFrames = 0;                    // with `make`: the length of what it makes
     std::function<std::vector<float>()> make;      // set: `samples` stays empty until data()
+    // Optional, with `make`: makes the samples a few milliseconds at a time;
+    // fills its argument and returns true when done. A sound device uses it
+    // so that no frame waits for a whole tune.
+    std::function<bool(std::vector<float>&)> makeSlice;
 
     std::size_t frames() const { return samples.empty() && make ? lazyFrames : samples.size(); }
     double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
@@ -36,10 +40,22 @@ struct AudioClip {
     // The samples, made now if they were left for later.
     const std::vector<float>& data() const {
         if (samples.empty() && make) {
-            samples = make();
+            if (makeSlice)
+                while (!makeSlice(samples)) {
+                }
+            else
+                samples = make();
             samples.resize(lazyFrames, 0.0f);
         }
         return samples;
+    }
+    // One slice of the making; true once the samples are there.
+    bool makeSome() const {
+        if (made()) return true;
+        if (!makeSlice) return !data().empty() || lazyFrames == 0;
+        if (!makeSlice(samples)) return false;
+        samples.resize(lazyFrames, 0.0f);
+        return true;
     }
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;

@@ -94,12 +94,31 @@ public:
     virtual void onCollisionStay(const Collision& /*c*/) {}
     virtual void onCollisionExit(const Collision& /*c*/) {}
 
+    // Which of the physics callbacks above this kind of component overrides:
+    // the contact tracker does no work for a pair none of whose receivers
+    // listens, and calls a component only for what it listens to.
+    enum : unsigned {
+        kTriggerEnter = 1u,
+        kTriggerStay = 2u,
+        kTriggerExit = 4u,
+        kCollisionEnter = 8u,
+        kCollisionStay = 16u,
+        kCollisionExit = 32u,
+        kTriggerCallbacks = 7u,
+        kCollisionCallbacks = 56u,
+        kAllPhysicsCallbacks = 63u,
+    };
+    unsigned physicsListens() const { return listens_; }
+
     // Pointer (mouse or finger) pressed and released on this object.
     virtual void onPointerDown(const PointerEvent& /*e*/) {}
     virtual void onPointerUp(const PointerEvent& /*e*/) {}
 
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual void remapRefs(const RefRemap& /*remap*/) {}
+    // Asked once, when the component joins an object (Behaviour answers for
+    // its class; anything else is taken to listen to everything).
+    virtual unsigned physicsCallbacks() const { return kAllPhysicsCallbacks; }
 
     // A routine owned by this component: it ends when it returns, when the
     // component or its object is destroyed, or on stopRoutines().
@@ -123,7 +142,22 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool destroyed_ = false;
     bool startQueued_ = false;
+    unsigned listens_ = kAllPhysicsCallbacks;
 };
+
+// The physics callbacks T overrides: a member T inherits unchanged still
+// has Component's type, one it (or a base on the way) overrides does not.
+template <class T>
+constexpr unsigned physicsCallbacksOf() {
+    using Trigger = void (Component::*)(Collider&);
+    using Contact = void (Component::*)(const Collision&);
+    return (std::is_same_v<decltype(&T::onTriggerEnter), Trigger> ? 0u : Component::kTriggerEnter) |
+           (std::is_same_v<decltype(&T::onTriggerStay), Trigger> ? 0u : Component::kTriggerStay) |
+           (std::is_same_v<decltype(&T::onTriggerExit), Trigger> ? 0u : Component::kTriggerExit) |
+           (std::is_same_v<decltype(&T::onCollisionEnter), Contact> ? 0u : Component::kCollisionEnter) |
+           (std::is_same_v<decltype(&T::onCollisionStay), Contact> ? 0u : Component::kCollisionStay) |
+           (std::is_same_v<decltype(&T::onCollisionExit), Contact> ? 0u : Component::kCollisionExit);
+}
 
 // CRTP helper that gives a component its copy operation:
 //   class Rotate : public eng::Behaviour<Rotate> { ... };
@@ -135,6 +169,7 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    unsigned physicsCallbacks() const override { return physicsCallbacksOf<T>(); }
 };
 
 }  // namespace eng

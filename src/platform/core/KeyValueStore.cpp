@@ -4,12 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace eng {
 
@@ -29,6 +32,44 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Whether kv's key column carries a unique index: without one every write
+// adds a row instead of replacing the old one.
+bool keyIsUnique(sqlite3* db) {
+    constexpr const char* kSql =
+        "SELECT COUNT(*) FROM pragma_index_list('kv') AS il "
+        "WHERE il.\"unique\" = 1 AND il.partial = 0 "
+        "AND (SELECT COUNT(*) FROM pragma_index_info(il.name)) = 1 "
+        "AND (SELECT name FROM pragma_index_info(il.name)) = 'key'";
+    sqlite3_stmt* st = nullptr;
+    bool unique = false;
+    if (sqlite3_prepare_v2(db, kSql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        unique = sqlite3_column_int(st, 0) > 0;
+    sqlite3_finalize(st);
+    return unique;
+}
+
+// A file path as an SQLite URI ("file:" with the bytes URIs reserve escaped).
+std::string fileUri(const std::string& path, const char* query) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Whether this process may change the file (and its journal files beside it).
+bool writable(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return ::access(path.c_str(), W_OK) == 0 && ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
 }
 
 std::string timestamp() {
@@ -116,7 +157,7 @@ void KeyValueStore::closeDb() {
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory(Log& log) {
     std::unique_ptr<KeyValueStore> s(new KeyValueStore(log, ":memory:"));
     std::string error;
-    if (!s->openFile(error)) s->closeDb();
+    if (!s->openFile(error, Access::ReadWrite)) s->closeDb();
     return s;
 }
 
@@ -127,9 +168,25 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path, Log&
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string error;
-    if (s->openFile(error) && s->loadAll(error)) return s;
+    if (s->openFile(error, Access::ReadWrite) && s->loadAll(error)) return s;
     s->closeDb();
     s->values_.clear();
+
+    // A sound store this process may only read (a read-only file or
+    // directory) is not damaged: play with its values, save nothing.
+    if (fs::exists(path, ec) && !writable(path)) {
+        for (Access a : {Access::ReadOnly, Access::Immutable}) {
+            std::string roError;
+            if (s->openFile(roError, a) && s->loadAll(roError)) {
+                s->closeDb();
+                log.line("store: " + path + " is read-only; its " + std::to_string(s->values_.size()) +
+                         " values are read, but progress cannot be saved this launch");
+                return s;
+            }
+            s->closeDb();
+            s->values_.clear();
+        }
+    }
 
     // The file is damaged or not a store at all. Keep what can be read, move
     // the file (and its journal files, which belong to it) aside, start afresh.
@@ -145,7 +202,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path, Log&
     if (moved) s->setAside_ = aside;
 
     std::string freshError;
-    if (moved && s->openFile(freshError) && s->loadAll(freshError)) {
+    if (moved && s->openFile(freshError, Access::ReadWrite) && s->loadAll(freshError)) {
         for (auto& [k, v] : rows) s->write(k, v);
         log.line("store: " + path + " could not be read (" + error + "); moved it to " + aside +
                  " and started a fresh store with the " + std::to_string(rows.size()) +
@@ -159,17 +216,26 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path, Log&
     return s;
 }
 
-bool KeyValueStore::openFile(std::string& error) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+bool KeyValueStore::openFile(std::string& error, Access access) {
+    const bool write = access == Access::ReadWrite;
+    const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) |
+                      SQLITE_OPEN_NOMUTEX;
+    // Immutable: no locks and no journal files, for a store in a directory
+    // this process cannot write (WAL would need its -shm file there).
+    const std::string name = write ? path_ : fileUri(path_, access == Access::Immutable ? "immutable=1" : "mode=ro");
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    if (write && sqlite3_db_readonly(db_, "main") == 1) {
+        error = "the file is read-only";
+        return false;
+    }
     // WAL with synchronous=NORMAL: a committed write survives the process
     // being killed; only a power cut may lose the last few.
-    if (!exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
-    if (!exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+    if (write && !exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
+    if (write && !exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
     {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
@@ -186,7 +252,11 @@ bool KeyValueStore::openFile(std::string& error) {
             return false;
         }
     }
-    if (!exec(db_, kSchema, error)) return false;
+    if (write && !exec(db_, kSchema, error)) return false;
+    if (!keyIsUnique(db_)) {
+        error = "the kv table has no unique key";
+        return false;
+    }
     {
         sqlite3_stmt* st = nullptr;
         int version = 0;
@@ -194,7 +264,7 @@ bool KeyValueStore::openFile(std::string& error) {
             sqlite3_step(st) == SQLITE_ROW)
             version = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
-        if (version == 0) {
+        if (version == 0 && write) {
             const std::string sql = "PRAGMA user_version=" + std::to_string(kFormatVersion);
             if (!exec(db_, sql.c_str(), error)) return false;
         } else if (version > kFormatVersion) {
@@ -202,6 +272,7 @@ bool KeyValueStore::openFile(std::string& error) {
             return false;
         }
     }
+    if (!write) return true;
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &upsert_, nullptr) !=
         SQLITE_OK) {
         error = sqlite3_errmsg(db_);

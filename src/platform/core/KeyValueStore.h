@@ -12,7 +12,10 @@
 //   reads cost a hash lookup.
 // - A store file that cannot be opened or fails its integrity check is
 //   renamed aside with a timestamp, every value that could still be read is
-//   carried into a fresh store, and the log says what happened.
+//   carried into a fresh store, and the log says what happened. So is one
+//   whose table lacks its unique key (every write would add a row).
+// - A sound store this process may only read is read and kept in memory for
+//   the launch; the log says progress cannot be saved.
 
 #include <cstdint>
 #include <memory>
@@ -80,8 +83,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    enum class Access { ReadWrite, ReadOnly, Immutable };
     KeyValueStore(Log& log, std::string path);
-    bool openFile(std::string& error);
+    bool openFile(std::string& error, Access access);
     bool loadAll(std::string& error);
     void closeDb();
     void write(std::string_view key, const Value& v);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -26,6 +27,15 @@ inline constexpr double kDegToRad = kPi / 180.0;
 inline constexpr double kRadToDeg = 180.0 / kPi;
 
 inline double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+
+// Balances, coin sums and rewards are saved as 32-bit integers: a sum past
+// the range stays at its end instead of wrapping to the other sign.
+inline std::int32_t addSaturating(std::int32_t a, std::int64_t b) {
+    const std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+    if (b > hi - lo) b = hi - lo;
+    if (b < lo - hi) b = lo - hi;
+    return static_cast<std::int32_t>(std::clamp(static_cast<std::int64_t>(a) + b, lo, hi));
+}
 
 // Linear interpolation with the weight clamped to [0, 1], as the game's
 // turn-back, wave and magnet pulls expect.

@@ -83,6 +83,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++scene_->hierarchyVersion_;
     if (keepWorld) {
         localPos_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
         localRot_ = parent_ ? glm::inverse(parent_->rotation()) * wr : wr;
@@ -154,6 +155,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = raw->startQueued_ = false;
+    raw->listens_ = raw->physicsCallbacks();
     components_.push_back(std::move(c));
     if (template_) return;
     scene_->registerComponent(*raw);

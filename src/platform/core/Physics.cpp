@@ -164,32 +164,56 @@ void receivers(Collider& c, Rigidbody* rb, Object* out[2]) {
 // Components are walked by index: a callback may add components (the vector
 // may grow), while removals wait for the end of the frame.
 template <class F>
-void deliver(Object* targets[2], F&& f) {
+void deliver(Object* targets[2], unsigned callback, F&& f) {
     for (int i = 0; i < 2; ++i) {
         Object* o = targets[i];
         if (!o) continue;
         const std::size_t n = o->components().size();
         for (std::size_t k = 0; k < n && k < o->components().size(); ++k) {
             Component* c = o->components()[k].get();
-            if (c->isActiveAndEnabled()) f(*c);
+            if ((c->physicsListens() & callback) && c->isActiveAndEnabled()) f(*c);
         }
     }
 }
 
+unsigned listenersOf(Object* targets[2]) {
+    unsigned bits = 0;
+    for (int i = 0; i < 2; ++i)
+        if (targets[i])
+            for (auto& c : targets[i]->components()) bits |= c->physicsListens();
+    return bits;
+}
+
 using Phase = ContactTracker::Phase;
+
+// Whether any component the pair would reach listens to its kind of callback.
+bool listened(const PairReport& r) {
+    Object* ta[2];
+    Object* tb[2];
+    receivers(*r.a, r.bodiesKnown ? r.bodyA : r.a->attachedRigidbody(), ta);
+    receivers(*r.b, r.bodiesKnown ? r.bodyB : r.b->attachedRigidbody(), tb);
+    const unsigned wanted = r.trigger ? Component::kTriggerCallbacks : Component::kCollisionCallbacks;
+    return ((listenersOf(ta) | listenersOf(tb)) & wanted) != 0;
+}
 
 void send(const PairReport& r, Phase phase) {
     Object* ta[2];
     Object* tb[2];
     receivers(*r.a, r.bodiesKnown ? r.bodyA : r.a->attachedRigidbody(), ta);
     receivers(*r.b, r.bodiesKnown ? r.bodyB : r.b->attachedRigidbody(), tb);
+    const unsigned bit = r.trigger ? (phase == Phase::Enter ? Component::kTriggerEnter
+                                      : phase == Phase::Stay ? Component::kTriggerStay
+                                                             : Component::kTriggerExit)
+                                   : (phase == Phase::Enter ? Component::kCollisionEnter
+                                      : phase == Phase::Stay ? Component::kCollisionStay
+                                                             : Component::kCollisionExit);
     if (r.trigger) {
-        deliver(ta, [&](Component& c) {
+        deliver(ta, bit, [&](Component& c) {
             if (phase == Phase::Enter) c.onTriggerEnter(*r.b);
             if (phase == Phase::Stay) c.onTriggerStay(*r.b);
             if (phase == Phase::Exit) c.onTriggerExit(*r.b);
         });
-        deliver(tb, [&](Component& c) {
+        deliver(tb, bit, [&](Component& c) {
             if (phase == Phase::Enter) c.onTriggerEnter(*r.a);
             if (phase == Phase::Stay) c.onTriggerStay(*r.a);
             if (phase == Phase::Exit) c.onTriggerExit(*r.a);
@@ -198,12 +222,12 @@ void send(const PairReport& r, Phase phase) {
     }
     const Collision forA{r.b, r.point, r.normal, r.relativeVelocity};
     const Collision forB{r.a, r.point, -r.normal, -r.relativeVelocity};
-    deliver(ta, [&](Component& c) {
+    deliver(ta, bit, [&](Component& c) {
         if (phase == Phase::Enter) c.onCollisionEnter(forA);
         if (phase == Phase::Stay) c.onCollisionStay(forA);
         if (phase == Phase::Exit) c.onCollisionExit(forA);
     });
-    deliver(tb, [&](Component& c) {
+    deliver(tb, bit, [&](Component& c) {
         if (phase == Phase::Enter) c.onCollisionEnter(forB);
         if (phase == Phase::Stay) c.onCollisionStay(forB);
         if (phase == Phase::Exit) c.onCollisionExit(forB);
@@ -225,6 +249,7 @@ void ContactTracker::dispatch(Scene&, const std::vector<PairReport>& touching) {
     exits_.clear();
     for (const PairReport& r : touching) {
         if (!r.a || !r.b || r.a == r.b) continue;
+        if (!listened(r)) continue;  // nothing would be called for it, now or at its exit
         const Key k = r.a < r.b ? Key{r.a, r.b} : Key{r.b, r.a};
         auto it = index_.find(k);
         if (it == index_.end()) {

@@ -82,6 +82,9 @@ public:
 
     // Every live (non-template) object, in scene order, hidden ones included.
     std::size_t objectCount() const { return liveCount_; }
+    // Grows whenever an object is moved under another parent: backends that
+    // cache what lies above an object (its body) look again only then.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     template <class F>
     void forEachObject(F&& f) const {
         for (auto& o : objects_)
@@ -139,6 +142,7 @@ private:
     std::vector<SceneObserver*> observers_;
     std::uint64_t nextId_ = 1;
     std::size_t liveCount_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     bool begun_ = false;
     bool compactNeeded_ = false;
 };

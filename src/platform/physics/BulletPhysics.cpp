@@ -466,6 +466,7 @@ struct BulletPhysics::Impl {
     int wheelSubsteps = 10;
     std::uint64_t step = 0;
     std::uint64_t matrixVersion = 0;
+    std::uint64_t hierarchyVersion = ~std::uint64_t(0);
     std::array<std::uint32_t, 32> matrix{};
     Vec3 gravity{0.0};
     bool gravitySet = false;
@@ -814,7 +815,9 @@ struct BulletPhysics::Impl {
         }
     }
 
-    void syncColliders() {
+    void syncColliders(const Scene& scene) {
+        const bool reparented = scene.hierarchyVersion() != hierarchyVersion;
+        hierarchyVersion = scene.hierarchyVersion();
         for (auto& rp : colliders) {
             ColliderRec& r = *rp;
             if (!r.c->participates()) {
@@ -845,7 +848,9 @@ struct BulletPhysics::Impl {
                 continue;
             }
             r.version = v;
-            if (r.settingsDiffer(o) || o.lossyScale() != r.scale || r.c->attachedRigidbody()) {
+            // Only a change of parents can have put a body above it (a body
+            // added anywhere re-places every collider).
+            if (r.settingsDiffer(o) || o.lossyScale() != r.scale || (reparented && r.c->attachedRigidbody())) {
                 place(r, o);
                 continue;
             }
@@ -1319,7 +1324,7 @@ struct BulletPhysics::Impl {
         }
     }
 
-    void doStep(double dt, std::vector<PairReport>& touching) {
+    void doStep(const Scene& scene, double dt, std::vector<PairReport>& touching) {
         ++step;
         dispatcher.step = step;
         stats.moved = 0;
@@ -1328,7 +1333,7 @@ struct BulletPhysics::Impl {
         syncGravity();
         maybeRebase();
         syncBodiesBefore();
-        syncColliders();
+        syncColliders(scene);
         syncBodiesAfter();
         moveAll = false;
         stats.colliders = 0;
@@ -1390,7 +1395,9 @@ void BulletPhysics::attach(Scene& scene) {
     impl_->adopt(scene);
 }
 
-void BulletPhysics::step(Scene&, double dt, std::vector<PairReport>& touching) { impl_->doStep(dt, touching); }
+void BulletPhysics::step(Scene& scene, double dt, std::vector<PairReport>& touching) {
+    impl_->doStep(scene, dt, touching);
+}
 
 bool BulletPhysics::raycast(const Vec3& origin, const Vec3& dir, double maxDistance, RaycastHit& hit,
                             std::uint32_t layerMask) {
