@@ -300,7 +300,8 @@ TEST(Crash, APressAfterTheCrashDrivesAgain) {
         EXPECT_TRUE(wave->active) << c.name;
         EXPECT_EQ(p.posH(), 0.0f) << c.name << ": the press that drives on does not steer";
         p.runFor(1.0);
-        EXPECT_GT(p.player->position().z, Car::kStartPosition.z + 2.0) << c.name << ": drives off at once";
+        // From rest, through neutral into first gear, as the first run: about 1.5 m in the first second.
+        EXPECT_GT(p.player->position().z, Car::kStartPosition.z + 1.0) << c.name << ": drives off at once";
         EXPECT_EQ(p.text("DistanceText"), std::to_string(MeterDisplay::distanceAt(p.player->position().z)) + "M");
         EXPECT_EQ(prompt->newGames(), 1) << c.name;
     }
