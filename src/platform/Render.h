@@ -79,6 +79,9 @@ public:
     double farClip = 1000.0;
     Color background{0.5f, 0.7f, 0.9f, 1.0f};
     int depth = 0;  // with several enabled cameras, the highest draws
+    // Added to the camera's position when drawing only: a camera that follows
+    // a moving body follows where that body is drawn (DrawnPose.h).
+    Vec3 drawShift{0.0};
 };
 
 // A ribbon behind a moving object. Each point lives `time` seconds.

@@ -1,8 +1,10 @@
 #include "platform/Renderer.h"
 
+#include "platform/DrawnPose.h"
 #include "platform/GlProgram.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
+#include "platform/Physics.h"
 #include "platform/RenderShaders.h"
 #include "platform/RenderWorld.h"
 #include "platform/Services.h"
@@ -196,6 +198,7 @@ struct Slot {
     glm::dvec2 footprint{0.0};  // half sizes in x and z, for the contact shadow
     double bottom = 0.0;        // world y of the lowest point
     double height = 0.0;        // from the lowest to the highest point
+    const Rigidbody* body = nullptr;  // that it moves with: drawn between its steps
     bool free = false;
 };
 
@@ -591,6 +594,7 @@ struct Renderer::Impl : SceneObserver {
         s.version = v;
         s.boundsOf = g.keep.get();
         s.world = o.localToWorld();
+        s.body = o.getInParent<Rigidbody>();
         const glm::dmat3 m3(s.world);
         s.mirrored = glm::determinant(m3) < 0.0;
         s.normal = glm::mat3(glm::transpose(glm::inverse(m3)));
@@ -612,14 +616,30 @@ struct Renderer::Impl : SceneObserver {
         s.footprint = {ext.x * glm::length(m3[0]), ext.z * glm::length(m3[2])};
     }
 
-    static MeshInstance instanceOf(const Slot& s, const Vec3& cam) {
+    static MeshInstance instanceOf(const Mat4& world, const glm::mat3& normal, const Vec3& cam) {
         MeshInstance in{};
         for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) in.row[r][c] = static_cast<float>(s.world[c][r]);
-            in.row[r][3] = static_cast<float>(s.world[3][r] - cam[r]);
-            for (int c = 0; c < 3; ++c) in.nrm[r][c] = s.normal[c][r];
+            for (int c = 0; c < 3; ++c) in.row[r][c] = static_cast<float>(world[c][r]);
+            in.row[r][3] = static_cast<float>(world[3][r] - cam[r]);
+            for (int c = 0; c < 3; ++c) in.nrm[r][c] = normal[c][r];
         }
         return in;
+    }
+
+    // ----- drawn poses of moving bodies -----
+
+    double drawLagNow = 0.0;
+    std::vector<std::pair<const Rigidbody*, DrawnMotion>> motions;  // this frame's, by body
+
+    const DrawnMotion& motionOf(const Rigidbody* rb) {
+        for (const auto& m : motions)
+            if (m.first == rb) return m.second;
+        motions.emplace_back(rb, drawnMotion(*rb, drawLagNow));
+        return motions.back().second;
+    }
+    Vec3 drawnAt(const Object& o) {
+        const Rigidbody* rb = o.getInParent<Rigidbody>();
+        return rb ? motionOf(rb).apply(o.position()) : o.position();
     }
 
     // ----- the frame -----
@@ -687,8 +707,10 @@ struct Renderer::Impl : SceneObserver {
         // right as +x. That mapping is a reflection (the world's axes are
         // left-handed as seen), so faces wound counter-clockwise around their
         // outward normal show up clockwise: the front faces are the clockwise ones.
+        drawLagNow = drawLag(scene.services().time);
+        motions.clear();
         const Object& co = cam->object();
-        const Vec3 camPos = co.position();
+        const Vec3 camPos = co.position() + cam->drawShift;
         const Quat camRot = co.rotation();
         const glm::vec3 right(camRot * kRight), up(camRot * kUp), fwd(camRot * kForward);
         glm::mat4 view(1.0f);
@@ -841,7 +863,7 @@ struct Renderer::Impl : SceneObserver {
         for (const Light* l : lights) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0.0) continue;
             const bool dir = l->type == Light::Type::Directional;
-            const double d = dir ? 0.0 : glm::length(l->object().position() - camPos);
+            const double d = dir ? 0.0 : glm::length(drawnAt(l->object()) - camPos);
             if (!dir && d - l->range > reach) continue;
             picks.push_back({l, d});
         }
@@ -850,7 +872,7 @@ struct Renderer::Impl : SceneObserver {
         ls.count = static_cast<int>(std::min<std::size_t>(picks.size(), kMaxLights));
         for (int i = 0; i < ls.count; ++i) {
             const Light& l = *picks[static_cast<std::size_t>(i)].light;
-            const Vec3 rel = l.object().position() - camPos;
+            const Vec3 rel = drawnAt(l.object()) - camPos;
             const glm::vec3 dir = glm::normalize(glm::vec3(l.object().forward()));
             const float k = static_cast<float>(l.intensity);
             const auto idx = static_cast<std::size_t>(i);
@@ -887,9 +909,12 @@ struct Renderer::Impl : SceneObserver {
             GpuMesh* g = gpuMesh(mr.mesh);
             if (!g) continue;
             refresh(s, *g);
-            const Vec3 rel = s.centre - camPos;
+            const DrawnMotion* dm = s.body ? &motionOf(s.body) : nullptr;
+            const bool moving = dm && dm->moving;
+            const Vec3 rel = (moving ? dm->apply(s.centre) : s.centre) - camPos;
             if (!fr.visible(rel, s.radius)) continue;
-            const MeshInstance inst = instanceOf(s, camPos);
+            const MeshInstance inst = moving ? instanceOf(dm->matrix() * s.world, glm::mat3(glm::mat3_cast(dm->turn)) * s.normal, camPos)
+                                             : instanceOf(s.world, s.normal, camPos);
             const std::string& shade = mr.material->shading;
             if (shade == shading::kTransparent) {
                 transparent.push_back({&s, g, glm::length(rel), inst});
@@ -1037,7 +1062,7 @@ struct Renderer::Impl : SceneObserver {
             // The points, then where the object is now, so the ribbon reaches it.
             line.clear();
             for (const auto& p : pts) line.emplace_back(p.position, p.born);
-            if (t->emitting) line.emplace_back(t->object().position(), now);
+            if (t->emitting) line.emplace_back(drawnAt(t->object()), now);
             if (line.size() < 2) continue;
             const double life = std::max(1e-3, t->time);
             const float halfW = static_cast<float>(t->width * 0.5);
@@ -1128,7 +1153,7 @@ struct Renderer::Impl : SceneObserver {
 
         for (const Light* l : lights) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0.0 || l->type == Light::Type::Directional) continue;
-            const glm::vec3 rel(l->object().position() - camPos);
+            const glm::vec3 rel(drawnAt(l->object()) - camPos);
             const float dist = glm::length(rel);
             if (dist > env.fogEnd) continue;
             // A beam seen from behind shows less of its lamp.

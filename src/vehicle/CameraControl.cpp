@@ -1,7 +1,10 @@
 #include "vehicle/CameraControl.h"
 
+#include "platform/DrawnPose.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/Services.h"
 
 void CameraControl::activate(eng::Object* chosen) {
     for (eng::Object* cam : {camera_1_Main, camera_2, camera_3})
@@ -20,6 +23,12 @@ void CameraControl::lateUpdate() {
     const eng::Vec3 here = object().position();
     Spion = eng::Vec3(here.x, here.y, PosPlayer->position().z - offsetPosition);
     object().setPosition(Spion);
+    // The rig is drawn as far behind the car as the car is drawn behind its
+    // real pose, so the drawn car keeps its place in the picture.
+    const double shiftZ = eng::drawnPosition(*PosPlayer, eng::drawLag(time())).z - PosPlayer->position().z;
+    for (eng::Object* cam : {camera_1_Main, camera_2, camera_3})
+        if (cam)
+            if (auto* c = cam->get<eng::Camera>()) c->drawShift = eng::Vec3(0.0, 0.0, shiftZ);
 }
 
 void CameraControl::remapRefs(const eng::RefRemap& r) {
