@@ -710,8 +710,17 @@ struct Renderer::Impl : SceneObserver {
         drawLagNow = drawLag(scene.services().time);
         motions.clear();
         const Object& co = cam->object();
-        const Vec3 camPos = co.position() + cam->drawShift;
-        const Quat camRot = co.rotation();
+        const double aspect = static_cast<double>(width) / static_cast<double>(height);
+        Camera::Framing framed{};
+        const bool isFramed = cam->framedAt(aspect, framed);
+        Vec3 camPos = co.position();
+        Quat camRot = co.rotation();
+        if (isFramed) {
+            const Object* parent = co.parent();
+            camPos = parent ? Vec3(parent->localToWorld() * glm::dvec4(framed.localPosition, 1.0)) : framed.localPosition;
+            camRot = (parent ? parent->rotation() : Quat(1.0, 0.0, 0.0, 0.0)) * quatFromEuler(Vec3(framed.pitch, 0.0, 0.0));
+        }
+        camPos += cam->drawShift;
         const glm::vec3 right(camRot * kRight), up(camRot * kUp), fwd(camRot * kForward);
         glm::mat4 view(1.0f);
         for (int i = 0; i < 3; ++i) {
@@ -721,8 +730,7 @@ struct Renderer::Impl : SceneObserver {
         }
         const double nearClip = std::max(0.01, cam->nearClip);
         const double farClip = std::max(nearClip + 1.0, cam->farClip);
-        const float fovy =
-            static_cast<float>(cam->verticalFieldOfView(static_cast<double>(width) / static_cast<double>(height)) * kDegToRad);
+        const float fovy = static_cast<float>((isFramed ? framed.fieldOfView : cam->verticalFieldOfView(aspect)) * kDegToRad);
         const glm::mat4 proj = glm::perspective(fovy, static_cast<float>(width) / static_cast<float>(height),
                                                 static_cast<float>(nearClip), static_cast<float>(farClip));
         const glm::mat4 viewProj = proj * view;

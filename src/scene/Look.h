@@ -104,4 +104,10 @@ const MapTheme& mapTheme(int map);  // 1..10; other values give map 1
 // ground and road with its markings, the far scenery.
 const eng::RenderEnvironment& renderEnvironment(int map);
 
+// The run camera's framing by the screen's shape, for a rig `rigBehind` m
+// behind the car: on any screen the whole car stays in view at both edge
+// lines, clear of the steering zones' circles; held upright, the car sits in
+// the lower third with the road's width in view ahead and little sky.
+std::vector<eng::Camera::Framing> runCameraFraming(double rigBehind);
+
 }  // namespace scene::look
