@@ -1,6 +1,6 @@
 #include "scene/BuildScene.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace scene {
 
@@ -9,6 +9,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildPlayerCar(engine, options, out);
     buildInterface(engine, options, out);
     buildRoad(engine, options, out);
+    buildGarage(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {
@@ -16,6 +17,7 @@ const std::vector<ScriptVerb>& scriptVerbs() {
         std::vector<ScriptVerb> v;
         for (auto& s : playerCarScriptVerbs()) v.push_back(s);
         for (auto& s : roadScriptVerbs()) v.push_back(s);
+        for (auto& s : garageScriptVerbs()) v.push_back(s);
         return v;
     }();
     return verbs;

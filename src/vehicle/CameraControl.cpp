@@ -1,10 +1,10 @@
 #include "vehicle/CameraControl.h"
 
-#include "platform/DrawnPose.h"
-#include "platform/Input.h"
-#include "platform/Object.h"
-#include "platform/Render.h"
-#include "platform/Services.h"
+#include "platform/core/DrawnPose.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
+#include "platform/core/Render.h"
+#include "platform/core/Services.h"
 
 void CameraControl::activate(eng::Object* chosen) {
     for (eng::Object* cam : {camera_1_Main, camera_2, camera_3})

@@ -3,7 +3,7 @@
 // carry into the next run.
 #include "PlayFixture.h"
 
-#include "platform/Physics.h"
+#include "platform/core/Physics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // moves evenly, and the camera keeps the drawn car in its place.
 #include "integration/PlayFixture.h"
 
-#include "platform/DrawnPose.h"
-#include "platform/Render.h"
+#include "platform/core/DrawnPose.h"
+#include "platform/core/Render.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // and little sky.
 #include "integration/PlayFixture.h"
 
-#include "platform/Render.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Render.h"
+#include "platform/core/UiLayout.h"
 
 #include <gtest/gtest.h>
 
