@@ -230,6 +230,8 @@ void buildHud(eng::Engine& engine) {
     canvas.referenceResolution = kReference;
     canvas.matchWidthOrHeight = kMatch;
     canvas.minimumWidth = kMinimumWidth;
+    // The whole screen flashes white at a crash (CrashEffects); clear otherwise.
+    picture(hud, "", eng::Color{1.0f, 0.97f, 0.9f, 0.0f});
 
     // Coin balance, which is also the shop button.
     const Place coinPlace = at({0.0, 1.0}, {0.0, 1.0}, {28.0, -22.0}, {240.0, 68.0});

@@ -19,7 +19,9 @@
 #include "vehicle/BodyRotateControl_X.h"
 #include "vehicle/BodyRotateControl_Y.h"
 #include "vehicle/BrakeLight.h"
+#include "vehicle/CameraControl.h"
 #include "vehicle/CarControl.h"
+#include "vehicle/CrashEffects.h"
 #include "vehicle/FrontLight.h"
 #include "vehicle/LightCollider.h"
 #include "vehicle/RevLights.h"
@@ -224,6 +226,39 @@ bool lightsOn(const CarManager& manager) {
 
 }  // namespace
 
+// Debris and sparks burst from the wreck, a heavy hit sounds under the
+// explosion, the camera shakes and the screen flashes.
+void buildCrashEffects(eng::Scene& s, eng::Object& player, Car* car) {
+    if (!car || !car->deadCar || !car->fireCar) return;
+    auto& fx = player.add<CrashEffects>();
+    fx.car = car;
+    if (eng::Object* rig = s.find("CameraRig")) fx.cameraControl = rig->get<CameraControl>();
+    auto& debris = car->deadCar->add<eng::ParticleSystem>();
+    debris.kind = "burst";
+    debris.loop = false;
+    debris.rate = 70.0;
+    debris.speed = 9.0;
+    debris.size = 0.22;
+    debris.lifetime = 1.1;
+    debris.color = eng::Color{0.55f, 0.5f, 0.46f, 1.0f};
+    fx.debris = &debris;
+    auto& sparks = car->fireCar->add<eng::ParticleSystem>();
+    sparks.kind = "burst";
+    sparks.loop = false;
+    sparks.rate = 90.0;
+    sparks.speed = 14.0;
+    sparks.size = 0.1;
+    sparks.lifetime = 0.6;
+    sparks.color = eng::Color{1.0f, 0.85f, 0.35f, 1.0f};
+    fx.sparks = &sparks;
+    auto& hit = car->deadCar->add<eng::AudioSource>();
+    hit.clip = sounds::clip("explosion");
+    hit.volume = 1.0;
+    hit.pitch = 0.6;  // lower and heavier than the explosion it lies under
+    hit.spatial = false;
+    fx.hit = &hit;
+}
+
 void buildCarEffects(eng::Engine& engine, BuiltScene& out) {
     eng::Scene& s = engine.scene();
     eng::Object* player = s.find("Player");
@@ -263,6 +298,7 @@ void buildCarEffects(eng::Engine& engine, BuiltScene& out) {
     if (car) note.carAudio = car->carAudio;
 
     buildSpeedometer(s);
+    buildCrashEffects(s, *player, car);
 
     out.report.add("trails", [&s] { return static_cast<int>(s.findAllWithTag("SkidTrail").size()); });
     out.report.add("front_lights", [manager] { return lightsOn(*manager); });
