@@ -39,7 +39,7 @@ std::string usage() {
            "                        saved progress is a fresh one in memory unless --data-dir is given\n"
            "  --at T                game seconds to run before the screenshot\n"
            "  --map N, --car N      map and car (1..10) the screenshot shows\n"
-           "  --msaa N              samples per pixel of the screenshot (default 4, 1: none)\n"
+           "  --msaa N              samples per pixel of the window and of screenshots (default 4, 1: none)\n"
            "  --help                this text\n";
 }
 
