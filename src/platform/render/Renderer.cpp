@@ -94,6 +94,10 @@ struct GpuMesh {
 // Radii on screen (pixels) below which an object is drawn coarse, or as one box.
 constexpr double kCoarsePixels = 6.0;
 constexpr double kTinyPixels = 2.5;
+// A newly placed object fades in through the fog over this long; a jump of
+// its centre by more than this counts as being placed anew.
+constexpr double kFadeSeconds = 0.8;
+constexpr double kPlacedJump = 25.0;
 
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
 // box around the triangles whose middle lies in it, in their mean colour
@@ -152,13 +156,14 @@ MeshPtr standIn(const Mesh& m, int slabs) {
     return p;
 }
 
-// Instance layout for meshes: a 3x4 affine matrix (camera-relative) and the
-// 3x3 matrix for normals, 21 floats.
+// Instance layout for meshes: a 3x4 affine matrix (camera-relative), the
+// 3x3 matrix for normals and the extra fog of a fade-in, 22 floats.
 struct MeshInstance {
     float row[3][4];
     float nrm[3][3];
+    float fog;
 };
-static_assert(sizeof(MeshInstance) == 21 * sizeof(float));
+static_assert(sizeof(MeshInstance) == 22 * sizeof(float));
 
 MeshInstance identityInstance() {
     MeshInstance in{};
@@ -199,6 +204,7 @@ struct Slot {
     double bottom = 0.0;        // world y of the lowest point
     double height = 0.0;        // from the lowest to the highest point
     const Rigidbody* body = nullptr;  // that it moves with: drawn between its steps
+    double placedAt = -1e9;           // game time it was last put somewhere new: it fades in from then
     bool free = false;
 };
 
@@ -441,6 +447,9 @@ struct Renderer::Impl : SceneObserver {
             glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(base + offsetof(MeshInstance, nrm) + r * 3 * sizeof(float)));
         }
+        glEnableVertexAttribArray(9);
+        glVertexAttribDivisor(9, 1);
+        glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(MeshInstance, fog)));
     }
 
     // ----- the scene's comings and goings -----
@@ -591,6 +600,8 @@ struct Renderer::Impl : SceneObserver {
         const Object& o = s.owner->object();
         const std::uint64_t v = o.worldVersion();
         if (v == s.version && s.boundsOf == g.keep.get()) return;
+        const bool first = s.version == ~0ull;
+        const Vec3 before = s.centre;
         s.version = v;
         s.boundsOf = g.keep.get();
         s.world = o.localToWorld();
@@ -601,6 +612,10 @@ struct Renderer::Impl : SceneObserver {
         s.centre = Vec3(s.world * glm::dvec4(glm::dvec3(g.centre), 1.0));
         s.maxScale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
         s.radius = g.radius * s.maxScale;
+        // An object put somewhere new (a pooled one placed ahead again, a
+        // ground tile leapfrogging) fades in through the fog rather than
+        // appearing from nothing; what moves by itself does not.
+        if (!first && !s.body && glm::length(s.centre - before) > kPlacedJump) s.placedAt = scene.services().time.time();
         double lowest = 1e300, highest = -1e300;
         for (int i = 0; i < 8; ++i) {
             const glm::dvec3 corner((i & 1) ? g.boundsMax.x : g.boundsMin.x, (i & 2) ? g.boundsMax.y : g.boundsMin.y,
@@ -903,6 +918,7 @@ struct Renderer::Impl : SceneObserver {
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
     void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
+        const double now = scene.services().time.time();
         for (auto& b : batches) b.instances.clear();
         batchIndex.clear();
         std::size_t used = 0;
@@ -921,8 +937,13 @@ struct Renderer::Impl : SceneObserver {
             const bool moving = dm && dm->moving;
             const Vec3 rel = (moving ? dm->apply(s.centre) : s.centre) - camPos;
             if (!fr.visible(rel, s.radius)) continue;
-            const MeshInstance inst = moving ? instanceOf(dm->matrix() * s.world, glm::mat3(glm::mat3_cast(dm->turn)) * s.normal, camPos)
-                                             : instanceOf(s.world, s.normal, camPos);
+            MeshInstance inst = moving ? instanceOf(dm->matrix() * s.world, glm::mat3(glm::mat3_cast(dm->turn)) * s.normal, camPos)
+                                       : instanceOf(s.world, s.normal, camPos);
+            const double age = now - s.placedAt;
+            if (age < kFadeSeconds) {
+                const double t = std::clamp(age / kFadeSeconds, 0.0, 1.0);
+                inst.fog = static_cast<float>(1.0 - t * t * (3.0 - 2.0 * t));
+            }
             const std::string& shade = mr.material->shading;
             if (shade == shading::kTransparent) {
                 transparent.push_back({&s, g, glm::length(rel), inst});
