@@ -205,6 +205,8 @@ struct Slot {
     double height = 0.0;        // from the lowest to the highest point
     const Rigidbody* body = nullptr;  // that it moves with: drawn between its steps
     double placedAt = -1e9;           // game time it was last put somewhere new: it fades in from then
+    Vec3 lastRel{0.0};                // its centre from the camera in the last frame
+    bool seen = false;
     bool free = false;
 };
 
@@ -600,8 +602,6 @@ struct Renderer::Impl : SceneObserver {
         const Object& o = s.owner->object();
         const std::uint64_t v = o.worldVersion();
         if (v == s.version && s.boundsOf == g.keep.get()) return;
-        const bool first = s.version == ~0ull;
-        const Vec3 before = s.centre;
         s.version = v;
         s.boundsOf = g.keep.get();
         s.world = o.localToWorld();
@@ -612,10 +612,6 @@ struct Renderer::Impl : SceneObserver {
         s.centre = Vec3(s.world * glm::dvec4(glm::dvec3(g.centre), 1.0));
         s.maxScale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
         s.radius = g.radius * s.maxScale;
-        // An object put somewhere new (a pooled one placed ahead again, a
-        // ground tile leapfrogging) fades in through the fog rather than
-        // appearing from nothing; what moves by itself does not.
-        if (!first && !s.body && glm::length(s.centre - before) > kPlacedJump) s.placedAt = scene.services().time.time();
         double lowest = 1e300, highest = -1e300;
         for (int i = 0; i < 8; ++i) {
             const glm::dvec3 corner((i & 1) ? g.boundsMax.x : g.boundsMin.x, (i & 2) ? g.boundsMax.y : g.boundsMin.y,
@@ -933,6 +929,14 @@ struct Renderer::Impl : SceneObserver {
             GpuMesh* g = gpuMesh(mr.mesh);
             if (!g) continue;
             refresh(s, *g);
+            // An object put somewhere new in the picture (a pooled one placed
+            // ahead again, a ground tile leapfrogging) fades in through the
+            // fog rather than appearing from nothing; bodies that move by
+            // themselves do not, nor does a world moved with its camera.
+            const Vec3 relNow = s.centre - camPos;
+            if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump) s.placedAt = now;
+            s.lastRel = relNow;
+            s.seen = true;
             const DrawnMotion* dm = s.body ? &motionOf(s.body) : nullptr;
             const bool moving = dm && dm->moving;
             const Vec3 rel = (moving ? dm->apply(s.centre) : s.centre) - camPos;
