@@ -40,7 +40,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // With the samples asked for first, then without them when the GL has
     // no multisampled window.
-    for (const int samples : {o.samples > 1 ? o.samples : 0, 0}) {
+    const int asked = o.samples == WindowOptions::kAffordable ? 4 : o.samples;
+    for (const int samples : {asked > 1 ? asked : 0, 0}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -81,6 +82,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     if (!gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))) {
         error = "the OpenGL functions could not be loaded";
         return nullptr;  // the destructor releases the context and the window
+    }
+    if (w->samples_ > 0 && o.samples == WindowOptions::kAffordable) {
+        const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = r ? r : "";
+        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+            name.find("swrast") != std::string::npos) {
+            WindowOptions plain = o;
+            plain.samples = 0;
+            w.reset();
+            return open(plain, error);
+        }
     }
     if (o.vsync) {
         // Adaptive sync first (tears rather than halving the rate on a late

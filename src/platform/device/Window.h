@@ -27,7 +27,10 @@ struct WindowOptions {
     bool vsync = true;        // ask for it; see vsyncActive()
     // Samples per pixel of the window's picture (smooth edges); without
     // multisampling in the GL the window opens without it. 0 or 1: none.
-    int samples = 4;
+    // kAffordable: 4 where the GPU draws, none in software GL, where four
+    // samples a pixel cost more than the whole frame is allowed.
+    static constexpr int kAffordable = -1;
+    int samples = kAffordable;
 };
 
 class Window {
