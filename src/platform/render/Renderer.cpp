@@ -857,6 +857,23 @@ struct Renderer::Impl : SceneObserver {
             glDepthFunc(GL_LEQUAL);
             drawMeshes(*t.mesh, t.offset, 1);
         }
+        // A see-through body glows at its outline: its larger copy's back
+        // faces, added where the body itself does not cover them.
+        if (!transparent.empty()) {
+            glBlendFunc(GL_ONE, GL_ONE);
+            glCullFace(GL_FRONT);
+            Material glowLook;
+            glowLook.color = Color{0.0f, 0.0f, 0.0f, 1.0f};
+            glowLook.emission = Color{0.16f, 0.42f, 0.55f, 1.0f};
+            glowLook.shading = shading::kUnlit;
+            setMaterial(*meshProg, glowLook, false);
+            for (std::size_t i = 0; i < transparent.size(); ++i) {
+                glFrontFace(transparent[i].slot->mirrored ? GL_CCW : GL_CW);
+                drawMeshes(*transparent[i].mesh, glowOffset + i, 1);
+            }
+            glCullFace(GL_BACK);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         stats.transparent = static_cast<int>(transparent.size());
         glDepthFunc(GL_LESS);
         glDisable(GL_CULL_FACE);
@@ -909,6 +926,8 @@ struct Renderer::Impl : SceneObserver {
     }
 
     std::size_t horizonOffset = 0;
+    std::size_t glowOffset = 0;
+    std::vector<MeshInstance> glowInstances;
 
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
@@ -990,6 +1009,21 @@ struct Renderer::Impl : SceneObserver {
                 t.offset = frameInstances.size();
                 frameInstances.push_back(t.instance);
             }
+        // Each see-through mesh again, a little larger about its centre: its
+        // glowing outline.
+        for (auto& t : transparent) {
+            MeshInstance g = t.instance;
+            const glm::vec3 c(t.slot->centre - camPos);
+            constexpr float k = 1.03f;
+            for (int r = 0; r < 3; ++r) {
+                for (int col = 0; col < 3; ++col) g.row[r][col] *= k;
+                g.row[r][3] = c[r] + (g.row[r][3] - c[r]) * k;
+            }
+            glowInstances.push_back(g);
+        }
+        glowOffset = frameInstances.size();
+        frameInstances.insert(frameInstances.end(), glowInstances.begin(), glowInstances.end());
+        glowInstances.clear();
         // The horizon sits around the camera on the ground.
         horizonOffset = frameInstances.size();
         const double k = 0.8 * farClip / std::max(1.0, env.horizonRadius);
