@@ -8,6 +8,7 @@
 #include "platform/core/Physics.h"
 #include "platform/core/Render.h"
 #include "platform/core/Ui.h"
+#include "pickups/PortalFlash.h"
 #include "run/Car.h"
 #include "run/CarManager.h"
 #include "scene/BuildScene.h"
@@ -230,6 +231,7 @@ bool lightsOn(const CarManager& manager) {
 // explosion, the camera shakes and the screen flashes.
 void buildCrashEffects(eng::Scene& s, eng::Object& player, Car* car) {
     if (!car || !car->deadCar || !car->fireCar) return;
+    player.add<PortalFlash>();  // the same flash hides a portal's cut to another map
     auto& fx = player.add<CrashEffects>();
     fx.car = car;
     if (eng::Object* rig = s.find("CameraRig")) fx.cameraControl = rig->get<CameraControl>();

@@ -53,3 +53,26 @@ TEST(CrashEffects, ShakeFlashBurstAndHitAtTheCrashThenQuiet) {
 }
 
 }  // namespace
+
+#include "pickups/PortalFlash.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Ui.h"
+
+namespace {
+
+// A map change (a portal's) flashes the screen white for a moment, hiding the cut.
+TEST(PortalFlash, AMapChangeFlashesTheScreenThenClears) {
+    it::Play p({3, true, false}, "portal-flash");
+    ASSERT_TRUE(p.ok) << p.error;
+    p.runFor(0.5);
+    auto* flash = p.scene().findComponent<PortalFlash>();
+    ASSERT_TRUE(flash && flash->flash);
+    EXPECT_EQ(flash->flash->color.a, 0.0f);
+    p.engine().services().store().setInt("SaveMap", 4);
+    p.frame();
+    EXPECT_GT(flash->flash->color.a, 0.8f) << "white over the cut";
+    p.runFor(0.5);
+    EXPECT_EQ(flash->flash->color.a, 0.0f) << "and clear again";
+}
+
+}  // namespace
