@@ -51,6 +51,10 @@ eng::MeshPtr wreck();
 
 // Traffic car of a class (1..6) as styled on a map (1..10).
 eng::MeshPtr trafficCar(int cls, int map);
+// Traffic paints differ from every player car's paint by at least this much
+// (the sum of the red, green and blue differences).
+constexpr float kTrafficPaintGap = 0.3f;
+eng::Color trafficPaint(int cls, int map);
 // Full extents of a traffic class's body, for its collider.
 glm::dvec3 trafficCarSize(int cls);
 

@@ -100,10 +100,32 @@ struct Parts {
     }
 };
 
-void buildTraffic(MeshBuilder& mb, int cls, int map) {
+float colourGap(const Color& a, const Color& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// Traffic is never painted like one of the player's cars: at a glance the
+// player must not take a traffic car for their own. A paint too close to a
+// player's car takes on a shift in hue and brightness until it is clear of all.
+Color clearOfPlayerCars(Color paint) {
+    for (int round = 0; round < 6; ++round) {
+        bool close = false;
+        for (int car = 1; car <= kCars; ++car)
+            if (colourGap(paint, carShape(car).paint) < kTrafficPaintGap) close = true;
+        if (!close) break;
+        paint = Color{paint.g * 0.85f + 0.1f, paint.b * 0.85f + 0.08f, paint.r * 0.85f + 0.06f, paint.a};
+    }
+    return paint;
+}
+
+Color paintOf(int cls, int map) {
     const Style& st = style(map);
     Color paint = rgb(st.paints[static_cast<std::size_t>(cls - 1)]);
     if (st.dust > 0.0f) paint = mixc(paint, rgb(0xd8c3a0), st.dust);
+    return clearOfPlayerCars(paint);
+}
+
+void buildTraffic(MeshBuilder& mb, int cls, int map) {
+    const Style& st = style(map);
+    const Color paint = paintOf(cls, map);
     Parts p{mb, st, paint};
     const glm::dvec3 sz = trafficCarSize(cls);
     const vec3 size(sz);
@@ -244,6 +266,10 @@ glm::dvec3 trafficCarSize(int cls) {
     if (cls <= 2) return {2.0, 1.5, 4.2};
     if (cls <= 4) return {2.4, 2.2, 5.5};
     return {2.8, 3.2, 9.0};
+}
+
+eng::Color trafficPaint(int cls, int map) {
+    return paintOf((cls >= 1 && cls <= kTrafficClasses) ? cls : 1, (map >= 1 && map <= kMaps) ? map : 1);
 }
 
 eng::MeshPtr trafficCar(int cls, int map) {
