@@ -4,6 +4,7 @@
 #include "PlayFixture.h"
 
 #include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,12 @@ TEST(DriveOff, ARunAfterACrashStartsAsTheFirstRunDoes) {
     ASSERT_EQ(p.car->crashCount, 1) << "no crash";
     // The wreck stands long enough for wheels in the air to spin up.
     p.runFor(3.0);
-    p.key(SDLK_SPACE, true);
+    eng::Object* crashWindow = p.named("WindowCrash");
+    eng::Object* ok = crashWindow ? crashWindow->findDescendant("ButtonOk") : nullptr;
+    ASSERT_NE(ok, nullptr);
+    ok->get<eng::Button>()->click();
     p.frame();
-    p.key(SDLK_SPACE, false);
-    ASSERT_FALSE(p.frozen()) << "the key did not start a new run";
+    ASSERT_FALSE(p.frozen()) << "the crash window's OK did not start a new run";
     EXPECT_LT(fastestWheelRpm(p), 100.0) << "the new run starts with its wheels at rest";
     const double again = speedOneSecondAfterDrivingOff(p);
     EXPECT_NEAR(again, first, 0.04 * first) << "first run " << first << " m/s, after the crash " << again << " m/s";
