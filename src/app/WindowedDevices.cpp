@@ -6,6 +6,8 @@
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Object.h"
+#include "shell/SettingsControl.h"
 
 #include <SDL.h>
 
@@ -65,6 +67,11 @@ bool WindowedDevices::handleEvent(const SDL_Event& e) {
     }
     if (driveAgain_ && anyPress(e)) driveAgain_->press();
     ui_.handleEvent(e);
+    // Over the settings panel Escape backs out of it (or out of listening
+    // for a new key) rather than closing the game.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
+        if (auto* s = game_.engine().scene().findComponent<SettingsControl>(); s && s->window && s->window->activeInHierarchy())
+            return true;
     return false;
 }
 

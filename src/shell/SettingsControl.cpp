@@ -142,6 +142,10 @@ void SettingsControl::update() {
         }
         return;
     }
+    if (in.keyDown(eng::Key::Escape)) {
+        HideWindow();
+        return;
+    }
     if (in.keyDown(eng::Key::Up)) moveFocus(-1);
     if (in.keyDown(eng::Key::Down)) moveFocus(+1);
     if (in.keyDown(eng::Key::Left)) change(-1);

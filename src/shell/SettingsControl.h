@@ -13,7 +13,7 @@
 // Keys: a key row listens for the next key pressed; Escape stops listening
 // and keeps the old key, and a key the other side already has is swapped.
 // With the panel open, Up and Down move between the rows and Left and Right
-// change the row's value (or start listening on a key row).
+// change the row's value (or start listening on a key row); Escape closes it.
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/Ui.h"

@@ -174,6 +174,14 @@ TEST_F(Settings, TheKeyboardReachesEveryRow) {
     EXPECT_EQ(settings->focus, SettingsControl::RowLanguage);
     click("WindowSettings/ButtonClose");
     EXPECT_FALSE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    // Escape backs out of the panel, but only once it is not listening for a key.
+    openPanel();
+    click("WindowSettings/ButtonKeyRight");
+    key(Key::Escape, true);
+    key(Key::Escape, false);
+    EXPECT_TRUE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    key(Key::Escape, true);
+    EXPECT_FALSE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
 }
 
 }  // namespace
