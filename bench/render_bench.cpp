@@ -52,6 +52,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     }
     glFinish();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["msaa"] = w->samples();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

@@ -6,5 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
-exec xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/bench/tarmac-bench" --benchmark_filter='BM_EmptyFrame|BM_FullRoadFrame' --benchmark_counters_tabular=true
+# The window takes its default samples per pixel (see msaa in the table).
+# With DISPLAY set (an Xvfb of your own) it draws there, else on a new Xvfb.
+args=(--benchmark_filter="${FILTER:-BM_EmptyFrame|BM_FullRoadFrame}" --benchmark_counters_tabular=true)
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$build/bench/tarmac-bench" "${args[@]}"
+fi
+exec xvfb-run -a -s "-screen 0 1280x720x24" "$build/bench/tarmac-bench" "${args[@]}"

@@ -47,7 +47,7 @@ std::string usage() {
            "                        saved progress is a fresh one in memory unless --data-dir is given\n"
            "  --at T                game seconds to run before the screenshot\n"
            "  --map N, --car N      map and car (1..10) the screenshot shows\n"
-           "  --msaa N              samples per pixel of the screenshot (default 4, 1: none)\n"
+           "  --msaa N              samples per pixel of the window and of screenshots (default 4; the window: 4 on a GPU, none in software GL; 1: none)\n"
            "  --help                this text\n";
 }
 
@@ -145,7 +145,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             if (a == "--max-fps") out.maxFps = static_cast<int>(n);
-            if (a == "--msaa") out.msaa = static_cast<int>(n);
+            if (a == "--msaa") {
+                out.msaa = static_cast<int>(n);
+                out.msaaGiven = true;
+            }
             if (a == "--map") out.map = static_cast<int>(n);
             if (a == "--car") out.car = static_cast<int>(n);
         } else if (a == "--render-scale") {

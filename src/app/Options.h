@@ -36,6 +36,7 @@ struct Options {
     std::optional<double> at;
     std::optional<int> map, car;         // what a fresh store shows (screenshots only)
     int msaa = 4;                        // samples per pixel of a screenshot
+    bool msaaGiven = false;              // --msaa given: the window takes it too, else what it can afford
 };
 
 // Parses argv; on a bad flag returns false with a message naming it.

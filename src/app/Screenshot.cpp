@@ -31,6 +31,7 @@ bool FrameCamera::open(Game& game, int width, int height, int msaa, std::string&
     wo.width = width;
     wo.height = height;
     wo.vsync = false;
+    wo.samples = 0;  // the offscreen picture has its own
     window_ = eng::Window::open(wo, error);
     if (window_) renderer_ = eng::Renderer::create(game.engine().scene(), error);
     if (renderer_) target_ = eng::OffscreenTarget::create(width, height, msaa, error);

@@ -72,7 +72,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 return fail("expected \"key down <Key>\" or \"key up <Key>\"");
             eng::Key k;
             if (!eng::Input::keyFromName(args[1], k))
-                return fail("unknown key " + excerpt(args[1]) + " (keys: Left Right Up Down A 1 2 3 Escape Ctrl Enter)");
+                return fail("unknown key " + excerpt(args[1]) + " (keys: Left Right Up Down A to Z 1 2 3 Escape Ctrl Enter)");
             const bool down = args[0] == "down";
             e.action = [k, down](eng::Engine& en) { en.services().input.queueKey(k, down); };
         } else if (verb == "report") {

@@ -5,7 +5,9 @@
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Object.h"
 #include "platform/core/UiFocus.h"
+#include "shell/SettingsControl.h"
 
 #include <SDL.h>
 
@@ -30,11 +32,16 @@ bool WindowedDevices::handleEvent(const SDL_Event& e) {
         default: break;
     }
     ui_.handleEvent(e);
-    // Escape backs out of a window or opens the pause; only where nothing
-    // takes it (the lobby) does it reach the window and close the game.
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
-        if (auto* focus = game_.engine().scene().findComponent<eng::UiFocusControl>(); focus && focus->takesEscape())
+    // Escape backs out of the settings panel (or out of listening for a new
+    // key), else out of a window or into the pause; only where nothing takes
+    // it (the lobby) does it reach the window and close the game.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+        eng::Scene& scene = game_.engine().scene();
+        if (auto* s = scene.findComponent<SettingsControl>(); s && s->window && s->window->activeInHierarchy())
             return true;
+        if (auto* focus = scene.findComponent<eng::UiFocusControl>(); focus && focus->takesEscape())
+            return true;
+    }
     return false;
 }
 

@@ -32,6 +32,7 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
     wo.vsync = o.vsync;
+    wo.samples = o.msaaGiven ? o.msaa : eng::WindowOptions::kAffordable;
     window_ = eng::Window::open(wo, error);
     if (!window_) return false;
     renderer_ = eng::Renderer::create(game.engine().scene(), error);

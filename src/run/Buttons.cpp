@@ -1,6 +1,7 @@
 #include "run/Buttons.h"
 
 #include "platform/core/Input.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Scene.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
@@ -39,10 +40,17 @@ void Buttons::onPointerUp(const eng::PointerEvent&) {
     steer(scene(), 0);
 }
 
+void Buttons::awake() {
+    // A saved name this build does not know keeps the arrow.
+    eng::Key k;
+    if (store().exists("SettingsKeyLeft") && eng::Input::keyFromName(store().getString("SettingsKeyLeft"), k)) keyLeft = k;
+    if (store().exists("SettingsKeyRight") && eng::Input::keyFromName(store().getString("SettingsKeyRight"), k)) keyRight = k;
+}
+
 void Buttons::update() {
     const eng::Input& in = input();
-    if (in.keyDown(eng::Key::Left)) steer(scene(), -1);
-    if (in.keyUp(eng::Key::Left)) steer(scene(), 0);
-    if (in.keyDown(eng::Key::Right)) steer(scene(), +1);
-    if (in.keyUp(eng::Key::Right)) steer(scene(), 0);
+    if (in.keyDown(keyLeft)) steer(scene(), -1);
+    if (in.keyUp(keyLeft)) steer(scene(), 0);
+    if (in.keyDown(keyRight)) steer(scene(), +1);
+    if (in.keyUp(keyRight)) steer(scene(), 0);
 }

@@ -90,6 +90,13 @@ void Car::NewGame() {
     SetLocaleScale();
     object().setPosition(kStartPosition);
     object().setEulerAngles(eng::Vec3(0.0));
+    // The new run starts at rest, as the first one does: the wreck's wheels
+    // spun free in the air under full throttle, in the gear it crashed in.
+    for (Wheel& w : wheels)
+        if (w.wheelCollider) w.wheelCollider->stopSpin();
+    transmission.currentGear = 0;
+    transmission.blockTimer = 0.0f;
+    engine.currentRPM = 0.0f;
 }
 
 void Car::RestartGame() {

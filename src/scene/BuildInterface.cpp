@@ -35,7 +35,12 @@ constexpr double kZoneTop = 0.70;
 constexpr double kZoneIcon = 150.0;   // reference px: a thumb's width and then some
 constexpr double kZoneMargin = 36.0;  // clear of rounded screen corners
 
-const eng::Color kPanel{0.05f, 0.07f, 0.12f, 0.55f};
+// Panels are dark and nearly opaque, so that white text and bright icons on
+// them read over a white sky as well as a black road; a pale rim around each
+// keeps the panel itself in sight on the night and neon maps.
+const eng::Color kPanel{0.05f, 0.07f, 0.12f, 0.86f};
+const eng::Color kRim{0.85f, 0.9f, 1.0f, 0.42f};
+constexpr double kRimWidth = 3.0;
 const eng::Color kMagnetColor{0.95f, 0.32f, 0.28f, 1.0f};
 const eng::Color kGhostColor{0.45f, 0.85f, 1.0f, 1.0f};
 const eng::Color kX5Color{1.0f, 0.78f, 0.2f, 1.0f};
@@ -75,6 +80,17 @@ eng::Image& picture(eng::Object& o, const std::string& sprite, eng::Color c, dou
     return img;
 }
 
+// A pale rim just outside a fixed-size element of the same parent: made
+// before the element, so it is drawn behind it.
+void rim(eng::Scene& s, const std::string& name, eng::Object& parent, const Place& p, const std::string& sprite,
+         double radius) {
+    const double w = kRimWidth;
+    Place r = p;
+    r.size = {p.size.x + 2.0 * w, p.size.y + 2.0 * w};
+    r.position = {p.position.x + 2.0 * w * p.pivot.x - w, p.position.y + 2.0 * w * p.pivot.y - w};
+    picture(element(s, name + "Rim", parent, r), sprite, kRim, radius > 0.0 ? radius + w : 0.0);
+}
+
 // Any object by name, shown or hidden (the scene's find sees only shown ones).
 eng::Object* findAny(eng::Scene& s, const std::string& name) {
     eng::Object* found = nullptr;
@@ -92,12 +108,14 @@ void styleSteering(eng::Scene& s, eng::Object& button, bool left) {
     placeOn(button, {{x0, 0.0}, {x1, kZoneTop}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0}});
     button.add<eng::PointerTarget>();
     const std::string base = button.name();
-    eng::Object& look = element(s, base + "Look", button,
-                                at({left ? 0.0 : 1.0, 0.0}, {left ? 0.0 : 1.0, 0.0},
-                                   {left ? kZoneMargin : -kZoneMargin, kZoneMargin}, {kZoneIcon, kZoneIcon}));
-    picture(look, "circle", eng::Color{0.0f, 0.0f, 0.0f, 0.32f});
+    const Place circle = at({left ? 0.0 : 1.0, 0.0}, {left ? 0.0 : 1.0, 0.0}, {left ? kZoneMargin : -kZoneMargin, kZoneMargin},
+                            {kZoneIcon, kZoneIcon});
+    rim(s, base + "Look", button, circle, "circle", 0.0);
+    eng::Object& look = element(s, base + "Look", button, circle);
+    // Lighter than the panels: the road shows through, the arrow still reads.
+    picture(look, "circle", eng::Color{0.05f, 0.07f, 0.12f, 0.62f});
     eng::Object& arrow = element(s, base + "Arrow", look, inset(30.0, 30.0, 30.0, 30.0));
-    picture(arrow, left ? "arrow_left" : "arrow_right", eng::Color{1.0f, 1.0f, 1.0f, 0.9f});
+    picture(arrow, left ? "arrow_left" : "arrow_right", eng::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 // Start-of-scene work of the interface: the bonus indicators start hidden
@@ -145,7 +163,9 @@ void bonusRow(eng::Scene& s, eng::Object& bars, int row, const std::string& kind
     eng::Object& line = element(s, "Row" + kind, bars,
                                 {{0.0, 1.0}, {1.0, 1.0}, {0.5, 1.0}, {0.0, -(kRowH + kGap) * row}, {0.0, kRowH}});
     eng::Object& indicator = element(s, "Indicator" + kind, line, inset(0, 0, 0, 0));
-    eng::Object& badge = element(s, "Indicator" + kind + "Badge", indicator, at({0.0, 0.5}, {0.0, 0.5}, {0.0, 0.0}, {kRowH, kRowH}));
+    const Place badgePlace = at({0.0, 0.5}, {0.0, 0.5}, {0.0, 0.0}, {kRowH, kRowH});
+    rim(s, "Indicator" + kind + "Badge", indicator, badgePlace, "circle", 0.0);
+    eng::Object& badge = element(s, "Indicator" + kind + "Badge", indicator, badgePlace);
     picture(badge, "circle", kPanel);
     eng::Object& icon = element(s, "Indicator" + kind + "Icon", badge, inset(7, 7, 7, 7));
     picture(icon, sprite, eng::Color{});
@@ -210,9 +230,13 @@ void buildHud(eng::Engine& engine) {
     canvas.referenceResolution = kReference;
     canvas.matchWidthOrHeight = kMatch;
     canvas.minimumWidth = kMinimumWidth;
+    // The whole screen flashes white at a crash (CrashEffects); clear otherwise.
+    picture(hud, "", eng::Color{1.0f, 0.97f, 0.9f, 0.0f});
 
     // Coin balance, which is also the shop button.
-    eng::Object& coinButton = element(s, "ButtonCoin", hud, at({0.0, 1.0}, {0.0, 1.0}, {28.0, -22.0}, {240.0, 68.0}));
+    const Place coinPlace = at({0.0, 1.0}, {0.0, 1.0}, {28.0, -22.0}, {240.0, 68.0});
+    rim(s, "ButtonCoin", hud, coinPlace, "", 34.0);
+    eng::Object& coinButton = element(s, "ButtonCoin", hud, coinPlace);
     picture(coinButton, "", kPanel, 34.0);
     coinButton.add<eng::Button>();
     eng::Object& coinIcon = element(s, "CoinIcon", coinButton, at({0.0, 0.5}, {0.0, 0.5}, {8.0, 0.0}, {54.0, 54.0}));
@@ -229,7 +253,11 @@ void buildHud(eng::Engine& engine) {
     eng::Object& plusIcon = element(s, "CoinPlusIcon", plus, inset(7, 7, 7, 7));
     picture(plusIcon, "plus", eng::Color{});
 
-    // The run's distance, big, top centre.
+    // The run's distance, big, top centre, on a panel of its own: bare white
+    // digits vanish against a pale sky.
+    const Place distancePanel = at({0.5, 1.0}, {0.5, 1.0}, {0.0, -20.0}, {300.0, 68.0});
+    rim(s, "DistancePanel", hud, distancePanel, "", 34.0);
+    picture(element(s, "DistancePanel", hud, distancePanel), "", kPanel, 34.0);
     eng::Object& distance = element(s, "DistanceText", hud, at({0.5, 1.0}, {0.5, 1.0}, {0.0, -14.0}, {440.0, 80.0}));
     auto& dt = distance.add<eng::Text>();
     dt.text = std::string("0M");  // not a literal: g++ 12 warns falsely (-Wrestrict) on that
@@ -237,7 +265,9 @@ void buildHud(eng::Engine& engine) {
     dt.bold = true;
 
     // The menu button: the garage, which also pauses the run.
-    eng::Object& menu = element(s, "ButtonMenu", hud, at({1.0, 1.0}, {1.0, 1.0}, {-28.0, -22.0}, {76.0, 76.0}));
+    const Place menuPlace = at({1.0, 1.0}, {1.0, 1.0}, {-28.0, -22.0}, {76.0, 76.0});
+    rim(s, "ButtonMenu", hud, menuPlace, "", 38.0);
+    eng::Object& menu = element(s, "ButtonMenu", hud, menuPlace);
     picture(menu, "", kPanel, 38.0);
     menu.add<eng::Button>();
     eng::Object& menuIcon = element(s, "ButtonMenuIcon", menu, inset(20, 20, 20, 20));

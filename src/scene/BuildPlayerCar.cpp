@@ -353,6 +353,7 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     follow.offsetPosition = kCameraBehind;
     follow.camera_1_Main = &camera(s, "Camera_1_Main", rig, {0.0, 8.5, 0.0}, 16.0, 60.0);
     follow.camera_1_Main->add<eng::AudioListener>();
+    follow.camera_1_Main->get<eng::Camera>()->framing = look::runCameraFraming(kCameraBehind);
     follow.camera_2 = &camera(s, "Camera_2", rig, {0.0, 3.2, 7.5}, 8.0, 60.0);
     follow.camera_3 = &camera(s, "Camera_3", rig, {0.0, 24.0, 4.0}, 48.0, 55.0);
     follow.camera_2->hide();

@@ -8,6 +8,7 @@
 #include "platform/core/Physics.h"
 #include "platform/core/Render.h"
 #include "platform/core/Ui.h"
+#include "pickups/PortalFlash.h"
 #include "run/Car.h"
 #include "run/CarManager.h"
 #include "scene/BuildScene.h"
@@ -19,7 +20,9 @@
 #include "vehicle/BodyRotateControl_X.h"
 #include "vehicle/BodyRotateControl_Y.h"
 #include "vehicle/BrakeLight.h"
+#include "vehicle/CameraControl.h"
 #include "vehicle/CarControl.h"
+#include "vehicle/CrashEffects.h"
 #include "vehicle/FrontLight.h"
 #include "vehicle/LightCollider.h"
 #include "vehicle/RevLights.h"
@@ -224,6 +227,35 @@ bool lightsOn(const CarManager& manager) {
 
 }  // namespace
 
+// Debris and sparks burst from the wreck, a heavy hit sounds under the
+// explosion, the camera shakes and the screen flashes.
+void buildCrashEffects(eng::Scene& s, eng::Object& player, Car* car) {
+    if (!car || !car->deadCar || !car->fireCar) return;
+    player.add<PortalFlash>();  // the same flash hides a portal's cut to another map
+    auto& fx = player.add<CrashEffects>();
+    fx.car = car;
+    if (eng::Object* rig = s.find("CameraRig")) fx.cameraControl = rig->get<CameraControl>();
+    auto burst = [](eng::Object& on, double count, double speed, double size, double life, eng::Color c) {
+        auto& ps = on.add<eng::ParticleSystem>();
+        ps.kind = "burst";
+        ps.loop = false;
+        ps.rate = count;
+        ps.speed = speed;
+        ps.size = size;
+        ps.lifetime = life;
+        ps.color = c;
+        return &ps;
+    };
+    fx.debris = burst(*car->deadCar, 70.0, 9.0, 0.22, 1.1, eng::Color{0.55f, 0.5f, 0.46f, 1.0f});
+    fx.sparks = burst(*car->fireCar, 90.0, 14.0, 0.1, 0.6, eng::Color{1.0f, 0.85f, 0.35f, 1.0f});
+    auto& hit = car->deadCar->add<eng::AudioSource>();
+    hit.clip = sounds::clip("explosion");
+    hit.volume = 1.0;
+    hit.pitch = 0.6;  // lower and heavier than the explosion it lies under
+    hit.spatial = false;
+    fx.hit = &hit;
+}
+
 void buildCarEffects(eng::Engine& engine, BuiltScene& out) {
     eng::Scene& s = engine.scene();
     eng::Object* player = s.find("Player");
@@ -263,6 +295,7 @@ void buildCarEffects(eng::Engine& engine, BuiltScene& out) {
     if (car) note.carAudio = car->carAudio;
 
     buildSpeedometer(s);
+    buildCrashEffects(s, *player, car);
 
     out.report.add("trails", [&s] { return static_cast<int>(s.findAllWithTag("SkidTrail").size()); });
     out.report.add("front_lights", [manager] { return lightsOn(*manager); });

@@ -51,6 +51,10 @@ eng::MeshPtr wreck();
 
 // Traffic car of a class (1..6) as styled on a map (1..10).
 eng::MeshPtr trafficCar(int cls, int map);
+// Traffic paints differ from every player car's paint by at least this much
+// (the sum of the red, green and blue differences).
+constexpr float kTrafficPaintGap = 0.3f;
+eng::Color trafficPaint(int cls, int map);
 // Full extents of a traffic class's body, for its collider.
 glm::dvec3 trafficCarSize(int cls);
 
@@ -103,5 +107,11 @@ const MapTheme& mapTheme(int map);  // 1..10; other values give map 1
 // Everything the renderer needs to show a map: sky, fog, sun, the endless
 // ground and road with its markings, the far scenery.
 const eng::RenderEnvironment& renderEnvironment(int map);
+
+// The run camera's framing by the screen's shape, for a rig `rigBehind` m
+// behind the car: on any screen the whole car stays in view at both edge
+// lines, clear of the steering zones' circles; held upright, the car sits in
+// the lower third with the road's width in view ahead and little sky.
+std::vector<eng::Camera::Framing> runCameraFraming(double rigBehind);
 
 }  // namespace scene::look

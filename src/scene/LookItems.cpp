@@ -96,6 +96,8 @@ eng::MeshPtr buildCoin(int kind, bool x5) {
         for (float s : {-1.0f, 1.0f}) {
             mb.push();
             mb.translate({0.0f, 0.0f, s * (kind == 2 ? 0.12f : 0.1f)});
+            // The face towards +z is read from behind: mirrored, it reads right.
+            if (s > 0) mb.scale({-1.0f, 1.0f, 1.0f});
             x5Glyphs(mb, kind == 2 ? 0.55f : 0.42f, 0.03f, glow(rgb(0xff2d6f), 1.6f));
             mb.pop();
         }

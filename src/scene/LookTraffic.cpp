@@ -26,12 +26,14 @@ const Style& style(int map) {
         {{0xc8553d, 0x588b8b, 0xf2d0a4, 0x8c5e3c, 0xe9c46a, 0xb5651d}, 1.4f, false, false, {}, 0.25f},  // desert
         {{0xb23a48, 0x2d6a4f, 0x1d3557, 0x6c757d, 0xe76f51, 0x3a86ff}, 1.5f, true},                  // snow
         {{0x6a994e, 0xbc6c25, 0x386641, 0xdda15e, 0x7f5539, 0x606c38}, 1.4f},                       // forest
-        {{0x3a86ff, 0xff006e, 0x8338ec, 0xffbe0b, 0x4d908e, 0xfb5607}, 2.3f},                       // night
+        // Night and neon: bright paints and a glowing strip along the sills,
+        // so that a car reads against the dark road by more than its lamps.
+        {{0x5b9cff, 0xff3d8b, 0xa06cf0, 0xffc93c, 0x6cc4b8, 0xff8a4c}, 2.3f, false, true, {1.1f, 1.0f, 0.8f, 1}},  // night
         {{0xff7f51, 0x00b4d8, 0xffd166, 0x06d6a0, 0xf4f1de, 0xef476f}, 1.4f},                       // beach
         {{0x9c6644, 0x7f4f24, 0xe6ccb2, 0x5e503f, 0xc44536, 0x936639}, 1.4f, false, false, {}, 0.2f},   // canyon
         {{0x2b9348, 0xd00000, 0xffba08, 0x1b4965, 0xf4a261, 0x6a4c93}, 1.4f},                       // farm
         {{0xf77f00, 0x6c757d, 0x003049, 0xfcbf49, 0x495057, 0x2a9d8f}, 1.5f},                       // industrial
-        {{0x240046, 0x10002b, 0x3c096c, 0x1a0033, 0x240046, 0x10002b}, 2.4f, false, true, {0.1f, 1.9f, 2.2f, 1}},  // neon
+        {{0x9d4edd, 0x4361ee, 0xc77dff, 0x4cc9f0, 0xf72585, 0x7b6cf6}, 2.4f, false, true, {0.1f, 1.9f, 2.2f, 1}},  // neon
     };
     return s[(map >= 1 && map <= kMaps) ? map - 1 : 0];
 }
@@ -98,10 +100,32 @@ struct Parts {
     }
 };
 
-void buildTraffic(MeshBuilder& mb, int cls, int map) {
+float colourGap(const Color& a, const Color& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// Traffic is never painted like one of the player's cars: at a glance the
+// player must not take a traffic car for their own. A paint too close to a
+// player's car takes on a shift in hue and brightness until it is clear of all.
+Color clearOfPlayerCars(Color paint) {
+    for (int round = 0; round < 6; ++round) {
+        bool close = false;
+        for (int car = 1; car <= kCars; ++car)
+            if (colourGap(paint, carShape(car).paint) < kTrafficPaintGap) close = true;
+        if (!close) break;
+        paint = Color{paint.g * 0.85f + 0.1f, paint.b * 0.85f + 0.08f, paint.r * 0.85f + 0.06f, paint.a};
+    }
+    return paint;
+}
+
+Color paintOf(int cls, int map) {
     const Style& st = style(map);
     Color paint = rgb(st.paints[static_cast<std::size_t>(cls - 1)]);
     if (st.dust > 0.0f) paint = mixc(paint, rgb(0xd8c3a0), st.dust);
+    return clearOfPlayerCars(paint);
+}
+
+void buildTraffic(MeshBuilder& mb, int cls, int map) {
+    const Style& st = style(map);
+    const Color paint = paintOf(cls, map);
     Parts p{mb, st, paint};
     const glm::dvec3 sz = trafficCarSize(cls);
     const vec3 size(sz);
@@ -242,6 +266,10 @@ glm::dvec3 trafficCarSize(int cls) {
     if (cls <= 2) return {2.0, 1.5, 4.2};
     if (cls <= 4) return {2.4, 2.2, 5.5};
     return {2.8, 3.2, 9.0};
+}
+
+eng::Color trafficPaint(int cls, int map) {
+    return paintOf((cls >= 1 && cls <= kTrafficClasses) ? cls : 1, (map >= 1 && map <= kMaps) ? map : 1);
 }
 
 eng::MeshPtr trafficCar(int cls, int map) {

@@ -15,10 +15,14 @@ public:
     eng::Object* camera_2 = nullptr;
     eng::Object* camera_3 = nullptr;
 
+    // A short shake of what is drawn (never of the rig itself), dying away.
+    void Shake(double seconds, double metres);
+
     void update() override;
     void lateUpdate() override;
     void remapRefs(const eng::RefRemap& r) override;
 
 private:
     void activate(eng::Object* chosen);
+    double shakeLength_ = 0.0, shakeLeft_ = 0.0, shakeMetres_ = 0.0;
 };

@@ -71,7 +71,7 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         const char* text;
         const char* mentions;
     } cases[] = {
-        {"1 key down Space", "unknown key"},
+        {"1 key down Tab", "unknown key"},
         {"x key down Left", "time"},
         {"-1 key down Left", "time"},
         {"1 key sideways Left", "key down"},

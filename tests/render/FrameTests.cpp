@@ -257,3 +257,56 @@ TEST(FrameAxes, WorldRightShowsOnTheRightOfTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pooled object put anew in full view fades in through the fog instead of
+// appearing from one frame to the next; one that stays where it is does not.
+TEST(FrameFade, AnObjectPlacedAnewFadesInThroughTheFog) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    std::string error;
+    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
+    ASSERT_TRUE(target) << error;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    eng::Object& cam = s.create("Cam");
+    cam.setPosition({0.0, 2.0, 0.0});
+    cam.add<eng::Camera>().fieldOfView = 50.0;
+    eng::Object& block = s.create("Block");
+    block.setPosition({0.0, 0.0, -200.0});  // parked behind the camera
+    auto& mr = block.add<eng::MeshRenderer>();
+    mr.mesh = scene::look::box({6.0, 6.0, 6.0}, eng::Color{0.9f, 0.1f, 0.1f, 1.0f});
+    mr.material = std::make_shared<eng::Material>();
+    engine.begin();
+    auto renderer = eng::Renderer::create(s, error);
+    ASSERT_TRUE(renderer) << error;
+    eng::RenderEnvironment env;
+    env.fogStart = 200.0;  // the block itself stands clear of the fog
+    renderer->setEnvironment(env);
+    auto centre = [&] {
+        renderer->render(kW, kH, target->framebuffer());
+        const auto px = target->readPixels();
+        const std::size_t i = (static_cast<std::size_t>(kH / 2 + 8) * kW + kW / 2) * 4;
+        return Rgb{double(px[i]), double(px[i + 1]), double(px[i + 2])};
+    };
+    engine.frame(1.0 / 60.0);
+    centre();
+    block.setPosition({0.0, 0.0, 40.0});  // placed ahead, in full view
+    std::vector<Rgb> seen;
+    for (int f = 0; f < 70; ++f) {
+        engine.frame(1.0 / 60.0);
+        seen.push_back(centre());
+    }
+    const Rgb fog{env.skyHorizon.r * 255.0, env.skyHorizon.g * 255.0, env.skyHorizon.b * 255.0};
+    const double total = seen.back().distance(fog);
+    ASSERT_GT(total, 150.0) << "the block shows in the end";
+    EXPECT_LT(seen.front().distance(fog), 0.1 * total) << "the first frame shows little of it";
+    for (std::size_t f = 1; f < seen.size(); ++f)
+        EXPECT_LT(seen[f].distance(seen[f - 1]), 0.1 * total) << "frame " << f << ": no sudden appearance";
+    // Standing still, it stays as it is.
+    engine.frame(1.0 / 60.0);
+    EXPECT_LT(centre().distance(seen.back()), 2.0);
+}
+
+}  // namespace

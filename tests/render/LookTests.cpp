@@ -150,3 +150,19 @@ TEST(Look, CarsAndMapsDifferAtAGlance) {
 }
 
 }  // namespace
+
+namespace {
+
+// No traffic car is painted like one of the player's cars, on any map.
+TEST(Look, TrafficIsNeverInAPlayerCarsColour) {
+    namespace look = scene::look;
+    for (int m = 1; m <= look::kMaps; ++m)
+        for (int cls = 1; cls <= look::kTrafficClasses; ++cls)
+            for (int car = 1; car <= look::kCars; ++car) {
+                const eng::Color a = look::trafficPaint(cls, m), b = look::carShape(car).paint;
+                const float gap = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                EXPECT_GE(gap, look::kTrafficPaintGap) << "map " << m << " class " << cls << " against car " << car;
+            }
+}
+
+}  // namespace

@@ -56,7 +56,7 @@ TEST(CrashWindowPlay, ATapOnOkDrivesAgainAndTapsElsewhereNeitherSteerNorDriveOn)
     EXPECT_FALSE(p.frozen());
     EXPECT_EQ(p.posH(), 0.0f) << "the tap that drives on does not steer";
     p.runFor(1.0);
-    EXPECT_GT(p.player->position().z, Car::kStartPosition.z + 2.0) << "drives off at once";
+    EXPECT_GT(p.player->position().z, Car::kStartPosition.z + 1.0) << "drives off at once";
     EXPECT_EQ(p.text("DistanceText"), std::to_string(MeterDisplay::distanceAt(p.player->position().z)) + "M");
 }
 

@@ -135,7 +135,7 @@ TEST(CrashWindow, OpensHalfASecondAfterTheCrashWithTheDistanceAndTheBest) {
     r.crashOk->click();
     EXPECT_TRUE(wave->active);
     r.runFor(1.0);
-    EXPECT_GT(r.car->object().position().z, Car::kStartPosition.z + 2.0) << "drives off at once";
+    EXPECT_GT(r.car->object().position().z, Car::kStartPosition.z + 1.0) << "drives off at once";
 }
 
 }  // namespace

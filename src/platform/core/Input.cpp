@@ -5,7 +5,9 @@
 namespace eng {
 
 namespace {
-constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "A", "1", "2", "3", "Escape", "Ctrl", "Enter"};
+constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "A", "1", "2", "3", "Escape", "Ctrl", "Enter",
+                                   "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
+                                   "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(Key::Count));
 
 void deliverDown(Object& target, const PointerEvent& e) {

@@ -19,7 +19,13 @@
 
 namespace eng {
 
-enum class Key : int { Left, Right, Up, Down, A, Num1, Num2, Num3, Escape, Ctrl, Enter, Count };
+// The letters after A come last, so a player can steer with any of them
+// (the settings remap the steering keys).
+enum class Key : int {
+    Left, Right, Up, Down, A, Num1, Num2, Num3, Escape, Ctrl, Enter,
+    B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Count
+};
 
 struct PointerEvent {
     int pointerId = 0;

@@ -221,6 +221,17 @@ public:
         spinAngle_ = spinAngleDeg;
     }
     double spinAngle() const { return spinAngle_; }
+    // Stops the wheel's spin: the next step starts it at rest (or rolling
+    // with the ground under it), as a wheel just put on the road.
+    void stopSpin() {
+        rpm_ = 0.0;
+        spinStopped_ = true;
+    }
+    bool takeSpinStop() {
+        const bool s = spinStopped_;
+        spinStopped_ = false;
+        return s;
+    }
     // Free for the physics world's per-wheel state.
     double simScratch[8] = {};
 
@@ -230,6 +241,7 @@ private:
     WheelHit hit_;
     double compression_ = 0.0;
     double spinAngle_ = 0.0;
+    bool spinStopped_ = false;
 };
 
 struct RaycastHit {

@@ -30,6 +30,27 @@ double Camera::verticalFieldOfView(double aspect) const {
     return std::clamp(2.0 * half / kDegToRad, fov, std::max(fov, std::min(widestFieldOfView, 179.0)));
 }
 
+bool Camera::framedAt(double aspect, Framing& out) const {
+    if (framing.empty()) return false;
+    if (aspect <= framing.front().aspect) {
+        out = framing.front();
+    } else if (aspect >= framing.back().aspect) {
+        out = framing.back();
+    } else {
+        std::size_t i = 0;
+        while (i + 2 < framing.size() && framing[i + 1].aspect <= aspect) ++i;
+        const Framing& a = framing[i];
+        const Framing& b = framing[i + 1];
+        const double t = b.aspect > a.aspect ? (aspect - a.aspect) / (b.aspect - a.aspect) : 1.0;
+        out.aspect = aspect;
+        out.localPosition = a.localPosition + (b.localPosition - a.localPosition) * t;
+        out.pitch = a.pitch + (b.pitch - a.pitch) * t;
+        out.fieldOfView = a.fieldOfView + (b.fieldOfView - a.fieldOfView) * t;
+    }
+    out.fieldOfView = std::clamp(out.fieldOfView, 1.0, 179.0);
+    return true;
+}
+
 bool shading::exists(const std::string& name) {
     return name == kDiffuse || name == kTransparent || name == kUnlit;
 }

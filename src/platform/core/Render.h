@@ -68,6 +68,22 @@ public:
     // The vertical field of view in degrees on a screen of this shape.
     double verticalFieldOfView(double aspect) const;
 
+    // A camera framed for the screen's shape: each key gives, for screens of
+    // its shape (width / height), where the camera sits in its parent's axes,
+    // how far it looks down and its vertical field. Between keys the values
+    // blend; beyond the ends the end keys hold. Two keys of the same shape
+    // make a step there: the one listed first serves the narrower screens.
+    // Without keys the camera's own pose and verticalFieldOfView are drawn.
+    struct Framing {
+        double aspect;
+        Vec3 localPosition;
+        double pitch;        // degrees down
+        double fieldOfView;  // vertical, degrees
+    };
+    std::vector<Framing> framing;  // by aspect, narrowest first
+    // The key for this screen; false when the camera has none.
+    bool framedAt(double aspect, Framing& out) const;
+
     double fieldOfView = 60.0;  // vertical, degrees
     // On a screen narrower than this (width / height) the view keeps the
     // width it has at this shape, the vertical field growing up to
@@ -79,6 +95,9 @@ public:
     double farClip = 1000.0;
     Color background{0.5f, 0.7f, 0.9f, 1.0f};
     int depth = 0;  // with several enabled cameras, the highest draws
+    // Added to the camera's position when drawing only: a camera that follows
+    // a moving body follows where that body is drawn (DrawnPose.h).
+    Vec3 drawShift{0.0};
 };
 
 // A ribbon behind a moving object. Each point lives `time` seconds.

@@ -22,6 +22,8 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     std::uint64_t fixedStepCount() const { return fixedSteps_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Game time gathered towards the next physics step (less than one step).
+    double sinceFixedStep() const { return accumulator_; }
 
     double timeScale() const { return timeScale_; }
     void setTimeScale(double s) { timeScale_ = s < 0.0 ? 0.0 : s; }

@@ -119,7 +119,12 @@ void InputDevices::handleEvent(const SDL_Event& e) {
                 case SDLK_ESCAPE: case SDLK_AC_BACK: k = Key::Escape; break;
                 case SDLK_LCTRL: case SDLK_RCTRL: k = Key::Ctrl; break;
                 case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: k = Key::Enter; break;
-                default: known = false; k = Key::Count; break;
+                default:
+                    if (e.key.keysym.sym >= SDLK_b && e.key.keysym.sym <= SDLK_z)
+                        k = static_cast<Key>(static_cast<int>(Key::B) + (e.key.keysym.sym - SDLK_b));
+                    else
+                        known = false, k = Key::Count;
+                    break;
             }
             if (known) setKey(k, Keyboard, down);
             break;

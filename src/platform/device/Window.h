@@ -25,6 +25,12 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop-sized, borderless
     bool resizable = true;
     bool vsync = true;        // ask for it; see vsyncActive()
+    // Samples per pixel of the window's picture (smooth edges); without
+    // multisampling in the GL the window opens without it. 0 or 1: none.
+    // kAffordable: 4 where the GPU draws, none in software GL, where four
+    // samples a pixel cost more than the whole frame is allowed.
+    static constexpr int kAffordable = -1;
+    int samples = kAffordable;
 };
 
 class Window {
@@ -54,6 +60,8 @@ public:
     // The swap waits for the display. Xvfb and some drivers accept the
     // request and still do not wait: the loop caps its own rate either way.
     bool vsyncActive() const { return vsync_; }
+    // Samples per pixel the window's picture got (0: not multisampled).
+    int samples() const { return samples_; }
     // The display's refresh rate in Hz, 0 when unknown.
     int refreshRate() const;
     std::string driverName() const;  // SDL's video driver: "x11", "wayland", "offscreen", ...
@@ -67,6 +75,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    int samples_ = 0;
     bool closeRequested_ = false;
 };
 

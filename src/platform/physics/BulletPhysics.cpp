@@ -1149,6 +1149,10 @@ struct BulletPhysics::Impl {
         for (auto& b : bodies) b->stepWheels.clear();
         for (auto& wp : wheels) {
             WheelRec& wr = *wp;
+            if (wr.w->takeSpinStop()) {
+                wr.spin = 0.0;
+                wr.live = false;
+            }
             BodyRec* b = wr.w->isActiveAndEnabled() ? bodyOfWheel(*wr.w) : nullptr;
             if (!b) {
                 if (wr.live) wr.w->setSimState(0.0, false, WheelHit{}, 0.0, wr.spinDeg);

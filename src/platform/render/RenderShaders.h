@@ -69,6 +69,7 @@ layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec3 iNrm0;
 layout(location = 7) in vec3 iNrm1;
 layout(location = 8) in vec3 iNrm2;
+layout(location = 9) in float iFog;  // more fog while a newly placed object fades in
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -86,7 +87,7 @@ void main() {
         c *= lighting(p, n);
     }
     c += (raw - base) + uEmission;
-    vColor = vec4(mix(c, uFogColor, fogAmount(p)), uBlend == 1 ? aColor.a * uColor.a : 1.0);
+    vColor = vec4(mix(c, uFogColor, min(1.0, fogAmount(p) + iFog)), uBlend == 1 ? aColor.a * uColor.a : 1.0);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";

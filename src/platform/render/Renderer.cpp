@@ -1,8 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/DrawnPose.h"
 #include "platform/render/GlProgram.h"
 #include "platform/core/Object.h"
 #include "platform/render/Particles.h"
+#include "platform/core/Physics.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/core/Services.h"
@@ -92,6 +94,10 @@ struct GpuMesh {
 // Radii on screen (pixels) below which an object is drawn coarse, or as one box.
 constexpr double kCoarsePixels = 6.0;
 constexpr double kTinyPixels = 2.5;
+// A newly placed object fades in through the fog over this long; a jump of
+// its centre by more than this counts as being placed anew.
+constexpr double kFadeSeconds = 0.8;
+constexpr double kPlacedJump = 25.0;
 
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
 // box around the triangles whose middle lies in it, in their mean colour
@@ -150,13 +156,14 @@ MeshPtr standIn(const Mesh& m, int slabs) {
     return p;
 }
 
-// Instance layout for meshes: a 3x4 affine matrix (camera-relative) and the
-// 3x3 matrix for normals, 21 floats.
+// Instance layout for meshes: a 3x4 affine matrix (camera-relative), the
+// 3x3 matrix for normals and the extra fog of a fade-in, 22 floats.
 struct MeshInstance {
     float row[3][4];
     float nrm[3][3];
+    float fog;
 };
-static_assert(sizeof(MeshInstance) == 21 * sizeof(float));
+static_assert(sizeof(MeshInstance) == 22 * sizeof(float));
 
 MeshInstance identityInstance() {
     MeshInstance in{};
@@ -196,6 +203,10 @@ struct Slot {
     glm::dvec2 footprint{0.0};  // half sizes in x and z, for the contact shadow
     double bottom = 0.0;        // world y of the lowest point
     double height = 0.0;        // from the lowest to the highest point
+    const Rigidbody* body = nullptr;  // that it moves with: drawn between its steps
+    double placedAt = -1e9;           // game time it was last put somewhere new: it fades in from then
+    Vec3 lastRel{0.0};                // its centre from the camera in the last frame
+    bool seen = false;
     bool free = false;
 };
 
@@ -438,6 +449,9 @@ struct Renderer::Impl : SceneObserver {
             glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(base + offsetof(MeshInstance, nrm) + r * 3 * sizeof(float)));
         }
+        glEnableVertexAttribArray(9);
+        glVertexAttribDivisor(9, 1);
+        glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(MeshInstance, fog)));
     }
 
     // ----- the scene's comings and goings -----
@@ -591,6 +605,7 @@ struct Renderer::Impl : SceneObserver {
         s.version = v;
         s.boundsOf = g.keep.get();
         s.world = o.localToWorld();
+        s.body = o.getInParent<Rigidbody>();
         const glm::dmat3 m3(s.world);
         s.mirrored = glm::determinant(m3) < 0.0;
         s.normal = glm::mat3(glm::transpose(glm::inverse(m3)));
@@ -612,14 +627,30 @@ struct Renderer::Impl : SceneObserver {
         s.footprint = {ext.x * glm::length(m3[0]), ext.z * glm::length(m3[2])};
     }
 
-    static MeshInstance instanceOf(const Slot& s, const Vec3& cam) {
+    static MeshInstance instanceOf(const Mat4& world, const glm::mat3& normal, const Vec3& cam) {
         MeshInstance in{};
         for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) in.row[r][c] = static_cast<float>(s.world[c][r]);
-            in.row[r][3] = static_cast<float>(s.world[3][r] - cam[r]);
-            for (int c = 0; c < 3; ++c) in.nrm[r][c] = s.normal[c][r];
+            for (int c = 0; c < 3; ++c) in.row[r][c] = static_cast<float>(world[c][r]);
+            in.row[r][3] = static_cast<float>(world[3][r] - cam[r]);
+            for (int c = 0; c < 3; ++c) in.nrm[r][c] = normal[c][r];
         }
         return in;
+    }
+
+    // ----- drawn poses of moving bodies -----
+
+    double drawLagNow = 0.0;
+    std::vector<std::pair<const Rigidbody*, DrawnMotion>> motions;  // this frame's, by body
+
+    const DrawnMotion& motionOf(const Rigidbody* rb) {
+        for (const auto& m : motions)
+            if (m.first == rb) return m.second;
+        motions.emplace_back(rb, drawnMotion(*rb, drawLagNow));
+        return motions.back().second;
+    }
+    Vec3 drawnAt(const Object& o) {
+        const Rigidbody* rb = o.getInParent<Rigidbody>();
+        return rb ? motionOf(rb).apply(o.position()) : o.position();
     }
 
     // ----- the frame -----
@@ -687,9 +718,20 @@ struct Renderer::Impl : SceneObserver {
         // right as +x. That mapping is a reflection (the world's axes are
         // left-handed as seen), so faces wound counter-clockwise around their
         // outward normal show up clockwise: the front faces are the clockwise ones.
+        drawLagNow = drawLag(scene.services().time);
+        motions.clear();
         const Object& co = cam->object();
-        const Vec3 camPos = co.position();
-        const Quat camRot = co.rotation();
+        const double aspect = static_cast<double>(width) / static_cast<double>(height);
+        Camera::Framing framed{};
+        const bool isFramed = cam->framedAt(aspect, framed);
+        Vec3 camPos = co.position();
+        Quat camRot = co.rotation();
+        if (isFramed) {
+            const Object* parent = co.parent();
+            camPos = parent ? Vec3(parent->localToWorld() * glm::dvec4(framed.localPosition, 1.0)) : framed.localPosition;
+            camRot = (parent ? parent->rotation() : Quat(1.0, 0.0, 0.0, 0.0)) * quatFromEuler(Vec3(framed.pitch, 0.0, 0.0));
+        }
+        camPos += cam->drawShift;
         const glm::vec3 right(camRot * kRight), up(camRot * kUp), fwd(camRot * kForward);
         glm::mat4 view(1.0f);
         for (int i = 0; i < 3; ++i) {
@@ -699,8 +741,7 @@ struct Renderer::Impl : SceneObserver {
         }
         const double nearClip = std::max(0.01, cam->nearClip);
         const double farClip = std::max(nearClip + 1.0, cam->farClip);
-        const float fovy =
-            static_cast<float>(cam->verticalFieldOfView(static_cast<double>(width) / static_cast<double>(height)) * kDegToRad);
+        const float fovy = static_cast<float>((isFramed ? framed.fieldOfView : cam->verticalFieldOfView(aspect)) * kDegToRad);
         const glm::mat4 proj = glm::perspective(fovy, static_cast<float>(width) / static_cast<float>(height),
                                                 static_cast<float>(nearClip), static_cast<float>(farClip));
         const glm::mat4 viewProj = proj * view;
@@ -816,6 +857,23 @@ struct Renderer::Impl : SceneObserver {
             glDepthFunc(GL_LEQUAL);
             drawMeshes(*t.mesh, t.offset, 1);
         }
+        // A see-through body glows at its outline: its larger copy's back
+        // faces, added where the body itself does not cover them.
+        if (!transparent.empty()) {
+            glBlendFunc(GL_ONE, GL_ONE);
+            glCullFace(GL_FRONT);
+            Material glowLook;
+            glowLook.color = Color{0.0f, 0.0f, 0.0f, 1.0f};
+            glowLook.emission = Color{0.16f, 0.42f, 0.55f, 1.0f};
+            glowLook.shading = shading::kUnlit;
+            setMaterial(*meshProg, glowLook, false);
+            for (std::size_t i = 0; i < transparent.size(); ++i) {
+                glFrontFace(transparent[i].slot->mirrored ? GL_CCW : GL_CW);
+                drawMeshes(*transparent[i].mesh, glowOffset + i, 1);
+            }
+            glCullFace(GL_BACK);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         stats.transparent = static_cast<int>(transparent.size());
         glDepthFunc(GL_LESS);
         glDisable(GL_CULL_FACE);
@@ -841,7 +899,7 @@ struct Renderer::Impl : SceneObserver {
         for (const Light* l : lights) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0.0) continue;
             const bool dir = l->type == Light::Type::Directional;
-            const double d = dir ? 0.0 : glm::length(l->object().position() - camPos);
+            const double d = dir ? 0.0 : glm::length(drawnAt(l->object()) - camPos);
             if (!dir && d - l->range > reach) continue;
             picks.push_back({l, d});
         }
@@ -850,7 +908,7 @@ struct Renderer::Impl : SceneObserver {
         ls.count = static_cast<int>(std::min<std::size_t>(picks.size(), kMaxLights));
         for (int i = 0; i < ls.count; ++i) {
             const Light& l = *picks[static_cast<std::size_t>(i)].light;
-            const Vec3 rel = l.object().position() - camPos;
+            const Vec3 rel = drawnAt(l.object()) - camPos;
             const glm::vec3 dir = glm::normalize(glm::vec3(l.object().forward()));
             const float k = static_cast<float>(l.intensity);
             const auto idx = static_cast<std::size_t>(i);
@@ -868,11 +926,14 @@ struct Renderer::Impl : SceneObserver {
     }
 
     std::size_t horizonOffset = 0;
+    std::size_t glowOffset = 0;
+    std::vector<MeshInstance> glowInstances;
 
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
     void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
+        const double now = scene.services().time.time();
         for (auto& b : batches) b.instances.clear();
         batchIndex.clear();
         std::size_t used = 0;
@@ -887,9 +948,25 @@ struct Renderer::Impl : SceneObserver {
             GpuMesh* g = gpuMesh(mr.mesh);
             if (!g) continue;
             refresh(s, *g);
-            const Vec3 rel = s.centre - camPos;
+            // An object put somewhere new in the picture (a pooled one placed
+            // ahead again, a ground tile leapfrogging) fades in through the
+            // fog rather than appearing from nothing; bodies that move by
+            // themselves do not, nor does a world moved with its camera.
+            const Vec3 relNow = s.centre - camPos;
+            if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump) s.placedAt = now;
+            s.lastRel = relNow;
+            s.seen = true;
+            const DrawnMotion* dm = s.body ? &motionOf(s.body) : nullptr;
+            const bool moving = dm && dm->moving;
+            const Vec3 rel = (moving ? dm->apply(s.centre) : s.centre) - camPos;
             if (!fr.visible(rel, s.radius)) continue;
-            const MeshInstance inst = instanceOf(s, camPos);
+            MeshInstance inst = moving ? instanceOf(dm->matrix() * s.world, glm::mat3(glm::mat3_cast(dm->turn)) * s.normal, camPos)
+                                       : instanceOf(s.world, s.normal, camPos);
+            const double age = now - s.placedAt;
+            if (age < kFadeSeconds) {
+                const double t = std::clamp(age / kFadeSeconds, 0.0, 1.0);
+                inst.fog = static_cast<float>(1.0 - t * t * (3.0 - 2.0 * t));
+            }
             const std::string& shade = mr.material->shading;
             if (shade == shading::kTransparent) {
                 transparent.push_back({&s, g, glm::length(rel), inst});
@@ -932,6 +1009,21 @@ struct Renderer::Impl : SceneObserver {
                 t.offset = frameInstances.size();
                 frameInstances.push_back(t.instance);
             }
+        // Each see-through mesh again, a little larger about its centre: its
+        // glowing outline.
+        for (auto& t : transparent) {
+            MeshInstance g = t.instance;
+            const glm::vec3 c(t.slot->centre - camPos);
+            constexpr float k = 1.03f;
+            for (int r = 0; r < 3; ++r) {
+                for (int col = 0; col < 3; ++col) g.row[r][col] *= k;
+                g.row[r][3] = c[r] + (g.row[r][3] - c[r]) * k;
+            }
+            glowInstances.push_back(g);
+        }
+        glowOffset = frameInstances.size();
+        frameInstances.insert(frameInstances.end(), glowInstances.begin(), glowInstances.end());
+        glowInstances.clear();
         // The horizon sits around the camera on the ground.
         horizonOffset = frameInstances.size();
         const double k = 0.8 * farClip / std::max(1.0, env.horizonRadius);
@@ -1037,7 +1129,7 @@ struct Renderer::Impl : SceneObserver {
             // The points, then where the object is now, so the ribbon reaches it.
             line.clear();
             for (const auto& p : pts) line.emplace_back(p.position, p.born);
-            if (t->emitting) line.emplace_back(t->object().position(), now);
+            if (t->emitting) line.emplace_back(drawnAt(t->object()), now);
             if (line.size() < 2) continue;
             const double life = std::max(1e-3, t->time);
             const float halfW = static_cast<float>(t->width * 0.5);
@@ -1128,7 +1220,7 @@ struct Renderer::Impl : SceneObserver {
 
         for (const Light* l : lights) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0.0 || l->type == Light::Type::Directional) continue;
-            const glm::vec3 rel(l->object().position() - camPos);
+            const glm::vec3 rel(drawnAt(l->object()) - camPos);
             const float dist = glm::length(rel);
             if (dist > env.fogEnd) continue;
             // A beam seen from behind shows less of its lamp.

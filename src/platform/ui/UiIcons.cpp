@@ -17,6 +17,8 @@ constexpr Rgba kGold{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr Rgba kGoldDark{0.80f, 0.52f, 0.05f, 1.0f};
 constexpr Rgba kGoldLight{1.0f, 0.88f, 0.45f, 1.0f};
 constexpr Rgba kRed{0.90f, 0.20f, 0.18f, 1.0f};
+// Light enough to read on a dark panel at a small size (a plain red does not).
+constexpr Rgba kMagnetRed{1.0f, 0.45f, 0.40f, 1.0f};
 constexpr Rgba kSilver{0.85f, 0.88f, 0.92f, 1.0f};
 constexpr Rgba kInk{0.12f, 0.14f, 0.20f, 1.0f};
 
@@ -168,9 +170,9 @@ const std::map<std::string, Draw>& library() {
          }},
         {"magnet",
          [](Painter& p) {
-             p.fill([](P q) { return sdArc(q, {0.5, 0.5}, 0.24, 0.1, 3.14159, 6.28318); }, kRed);
-             p.fill([](P q) { return sdBox(q, 0.16, 0.14, 0.36, 0.52, 0.02); }, kRed);
-             p.fill([](P q) { return sdBox(q, 0.64, 0.14, 0.84, 0.52, 0.02); }, kRed);
+             p.fill([](P q) { return sdArc(q, {0.5, 0.5}, 0.24, 0.1, 3.14159, 6.28318); }, kMagnetRed);
+             p.fill([](P q) { return sdBox(q, 0.16, 0.14, 0.36, 0.52, 0.02); }, kMagnetRed);
+             p.fill([](P q) { return sdBox(q, 0.64, 0.14, 0.84, 0.52, 0.02); }, kMagnetRed);
              p.fill([](P q) { return sdBox(q, 0.16, 0.12, 0.36, 0.3, 0.03); }, kSilver);
              p.fill([](P q) { return sdBox(q, 0.64, 0.12, 0.84, 0.3, 0.03); }, kSilver);
          }},

@@ -259,36 +259,98 @@ void UiRenderer::drawImage(const Image& img, const UiRect& r, double scale, floa
     quad(part, r, u0, v0, u1, v1, c, radius, 0.0f, radial, tex ? tex->id : 0);
 }
 
+TextFit fitText(const Text& t, const UiRect& r, double scale, int lineHeight(int, bool, void*),
+                bool measure(int, int, int&, int&, void*), void* ctx) {
+    TextFit f;
+    f.px = std::max(6, static_cast<int>(std::lround(t.fontSize * scale)));
+    if (!measure(f.px, 0, f.width, f.height, ctx)) return f;
+    f.drawn = true;
+    auto tooBig = [&] { return f.width > r.w + 1.0 || (f.wrap > 0 && f.height > r.h + 1.0); };
+    for (int guard = 0; guard < 4 && t.shrinkToFit && tooBig(); ++guard) {
+        const int line = lineHeight(f.px, t.bold, ctx);
+        if (f.wrap == 0 && f.width > r.w && r.h >= 2.0 * line) {
+            f.wrap = static_cast<int>(r.w);
+        } else {
+            const double k = std::min(r.w / std::max(1, f.width), f.wrap > 0 ? r.h / std::max(1, f.height) : 1.0);
+            const int smaller = std::max(6, static_cast<int>(std::floor(f.px * std::min(k, 0.95))));
+            if (smaller >= f.px) break;
+            f.px = smaller;
+        }
+        if (!measure(f.px, f.wrap, f.width, f.height, ctx)) {
+            f.drawn = false;
+            break;
+        }
+    }
+    return f;
+}
+
+TextFit fitText(TextRaster& raster, const Text& t, const UiRect& box, double scale) {
+    struct Ctx {
+        TextRaster* raster;
+        const Text* text;
+    } ctx{&raster, &t};
+    return fitText(
+        t, box, scale, [](int px, bool bold, void* c) { return static_cast<Ctx*>(c)->raster->lineHeight(px, bold); },
+        [](int px, int wrap, int& w, int& h, void* c) {
+            auto* x = static_cast<Ctx*>(c);
+            const TextImage img = x->raster->render(x->text->text, px, x->text->bold, wrap);
+            w = img.width;
+            h = img.height;
+            return img.width > 0;
+        },
+        &ctx);
+}
+
+bool fitsBox(const TextFit& f, const UiRect& box) {
+    // One line may stand taller than its box (tall marks); wrapped lines may not.
+    return f.width <= box.w + 1.0 && (f.wrap == 0 || f.height <= box.h + 1.0);
+}
+
+TextAnchor readingAlignment(TextRaster& raster, const Text& t) {
+    bool rtl = false;
+    raster.runs(t.text.substr(0, t.text.find('\n')), &rtl);
+    if (!rtl) return t.alignment;
+    switch (t.alignment) {
+        case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
+        case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
+        case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
+        case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
+        default: return t.alignment;
+    }
+}
+
 void UiRenderer::drawText(const Text& t, const UiRect& r, double scale, float alphaMul, bool shadow) {
     if (t.text.empty() || t.color.a * alphaMul <= 0.0f) return;
-    int px = std::max(6, static_cast<int>(std::lround(t.fontSize * scale)));
-    int wrap = 0;
-    const Tex* tex = textTexture(t.text, px, t.bold, 0);
-    if (!tex) return;
-    // Too wide: wrap if the element has room for two lines, else shrink to
-    // fit. A single line may stand a little taller than its box (scripts
-    // with tall marks do); wrapped lines must fit in it.
-    auto tooBig = [&](const Tex* x) { return x->w > r.w + 1.0 || (wrap > 0 && x->h > r.h + 1.0); };
-    for (int guard = 0; guard < 4 && t.shrinkToFit && tex && tooBig(tex); ++guard) {
-        const int line = text_.lineHeight(px, t.bold);
-        if (wrap == 0 && tex->w > r.w && r.h >= 2.0 * line) {
-            wrap = static_cast<int>(r.w);
-        } else {
-            const double k = std::min(r.w / std::max(1, tex->w), wrap > 0 ? r.h / std::max(1, tex->h) : 1.0);
-            const int smaller = std::max(6, static_cast<int>(std::floor(px * std::min(k, 0.95))));
-            if (smaller >= px) break;
-            px = smaller;
-        }
-        tex = textTexture(t.text, px, t.bold, wrap);
-    }
-    if (!tex) return;
+    struct Ctx {
+        UiRenderer* self;
+        const Text* text;
+        const Tex* tex = nullptr;
+    } ctx{this, &t};
+    const TextFit fit = fitText(
+        t, r, scale, [](int px, bool bold, void* c) { return static_cast<Ctx*>(c)->self->text_.lineHeight(px, bold); },
+        [](int px, int wrap, int& w, int& h, void* c) {
+            auto* x = static_cast<Ctx*>(c);
+            x->tex = x->self->textTexture(x->text->text, px, x->text->bold, wrap);
+            if (!x->tex) return false;
+            w = x->tex->w;
+            h = x->tex->h;
+            return true;
+        },
+        &ctx);
+    const Tex* tex = ctx.tex;
+    if (!fit.drawn || !tex) return;
+    const int px = fit.px;
+    // Right-to-left lines start at the right: their "left" is the right.
+    const TextAnchor align = readingAlignment(text_, t);
     double x = r.x, y = r.y;
-    switch (t.alignment) {
+    switch (align) {
         case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: x = r.x; break;
         case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: x = r.x + (r.w - tex->w) * 0.5; break;
         default: x = r.x + r.w - tex->w; break;
     }
-    switch (t.alignment) {
+    switch (align) {
         case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: y = r.y + r.h - tex->h; break;
         case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: y = r.y + (r.h - tex->h) * 0.5; break;
         default: y = r.y; break;

@@ -27,6 +27,24 @@ namespace eng {
 class Input;
 class Log;
 
+// How a text is drawn in its box: the letter size in pixels, the wrap width
+// (0: one line) and the size of the result. Too wide: wrap if the box has
+// room for two lines, else smaller letters, until it fits (a single line may
+// stand a little taller than its box: scripts with tall marks do).
+// `measure(px, wrap)` gives the drawn size, or false when nothing draws.
+struct TextFit {
+    int px = 0, wrap = 0, width = 0, height = 0;
+    bool drawn = false;
+};
+TextFit fitText(const Text& t, const UiRect& box, double scale, int lineHeight(int px, bool bold, void* ctx),
+                bool measure(int px, int wrap, int& w, int& h, void* ctx), void* ctx);
+// fitText with the letters of `raster`.
+TextFit fitText(TextRaster& raster, const Text& t, const UiRect& box, double scale);
+// Whether a fitted text stays inside its box.
+bool fitsBox(const TextFit& f, const UiRect& box);
+// A line whose reading starts on the right: its "left" alignment is the right.
+TextAnchor readingAlignment(TextRaster& raster, const Text& t);
+
 class UiRenderer {
 public:
     UiRenderer(Log& log, TextRaster& text);

@@ -1,0 +1,187 @@
+// The settings panel: the steering keys, the volumes and the palette, and
+// what of them a restart of the game brings back.
+#include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Ui.h"
+#include "run/CarButtonPosition.h"
+#include "run/MenuWindowControl.h"
+#include "scene/BuildScene.h"
+#include "scene/WindowStyle.h"
+#include "shell/SettingsControl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Key;
+namespace style = scene::style;
+
+// The game on a store file of its own: launch() again is a restart.
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tr-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        engine.reset();
+        fs::remove_all(dir);
+    }
+    void launch() {
+        engine.reset();
+        engine = std::make_unique<eng::Engine>();
+        engine->services().log.setQuiet(true);
+        engine->services().setStore(eng::KeyValueStore::open((dir / "progress.db").string(), engine->services().log));
+        built = std::make_unique<scene::BuiltScene>();
+        scene::buildScene(*engine, scene::SceneOptions{}, *built);
+        engine->begin();
+        frame();
+        settings = engine->scene().findComponent<SettingsControl>();
+    }
+    void frame() { engine->frame(1.0 / 60.0); }
+    void key(Key k, bool down) {
+        engine->services().input.queueKey(k, down);
+        frame();
+    }
+    void click(const std::string& path) {
+        eng::Object* o = style::findPath(engine->scene(), path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
+        o->get<eng::Button>()->click();
+        frame();
+    }
+    void openPanel() {
+        style::findAny(engine->scene(), "WindowMenu")->show();
+        click("WindowMenu/ButtonSettings");
+    }
+    float steering() { return engine->scene().find("CarButtonPosition")->get<CarButtonPosition>()->posH; }
+    eng::KeyValueStore& store() { return engine->services().store(); }
+    eng::Color barColor() { return style::findAny(engine->scene(), "BarMagnet")->get<eng::Image>()->color; }
+
+    fs::path dir;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<scene::BuiltScene> built;
+    SettingsControl* settings = nullptr;
+};
+
+TEST_F(Settings, ARemappedSteeringKeySteersAfterARestart) {
+    launch();
+    openPanel();
+    ASSERT_TRUE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    click("WindowSettings/ButtonKeyLeft");
+    EXPECT_EQ(settings->listening(), -1);
+    key(Key::D, true);
+    key(Key::D, false);
+    EXPECT_EQ(settings->listening(), 0);
+    EXPECT_EQ(store().getString("SettingsKeyLeft"), "D");
+    EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyLeft"))->text, "D");
+
+    launch();
+    key(Key::D, true);
+    EXPECT_EQ(steering(), -1.0f);
+    key(Key::D, false);
+    EXPECT_EQ(steering(), 0.0f);
+    // The arrow it replaced no longer steers; the other side is untouched.
+    key(Key::Left, true);
+    EXPECT_EQ(steering(), 0.0f);
+    key(Key::Left, false);
+    key(Key::Right, true);
+    EXPECT_EQ(steering(), 1.0f);
+}
+
+TEST_F(Settings, AKeyTheOtherSideHasSwapsAndEscapeKeepsTheOldKey) {
+    launch();
+    openPanel();
+    click("WindowSettings/ButtonKeyLeft");
+    key(Key::Right, true);
+    EXPECT_EQ(settings->keyLeft, Key::Right);
+    EXPECT_EQ(settings->keyRight, Key::Left);
+    EXPECT_EQ(store().getString("SettingsKeyRight"), "Left");
+
+    click("WindowSettings/ButtonKeyRight");
+    key(Key::Escape, true);
+    EXPECT_EQ(settings->listening(), 0);
+    EXPECT_EQ(settings->keyRight, Key::Left);
+    EXPECT_EQ(store().getString("SettingsKeyRight"), "Left");
+
+    // Both sides saved on one key (a damaged store) fall back to the arrows.
+    store().setString("SettingsKeyRight", "Right");
+    launch();
+    EXPECT_EQ(settings->keyLeft, Key::Left);
+    EXPECT_EQ(settings->keyRight, Key::Right);
+}
+
+TEST_F(Settings, VolumesAndThePaletteSurviveARestartApartFromTheMuteToggles) {
+    launch();
+    const eng::Color usual = barColor();
+    auto* music = settings->music;
+    ASSERT_NE(music, nullptr);
+    const double full = music->volume;
+    openPanel();
+    style::findPath(engine->scene(), "WindowSettings/SettingsMusicSlider")->get<eng::Slider>()->setValue(0.4);
+    style::findPath(engine->scene(), "WindowSettings/SettingsSoundSlider")->get<eng::Slider>()->setValue(0.0);
+    click("WindowSettings/ButtonPalette");
+    EXPECT_NE(barColor().b, usual.b);
+    EXPECT_EQ(engine->services().audio.masterVolume, 0.0);
+    // Quiet is not muted: the sound toggle still reads "on".
+    EXPECT_FALSE(engine->services().audio.paused());
+
+    launch();
+    EXPECT_NEAR(settings->musicVolume, 0.4, 1e-6);
+    EXPECT_NEAR(settings->music->volume, full * 0.4, 1e-6);
+    EXPECT_EQ(engine->services().audio.masterVolume, 0.0);
+    EXPECT_NEAR(style::findPath(engine->scene(), "WindowSettings/SettingsMusicSlider")->get<eng::Slider>()->value(), 0.4, 1e-6);
+    EXPECT_EQ(settings->palette, 1);
+    EXPECT_NE(barColor().b, usual.b);
+
+    // Muting and unmuting keep the volumes.
+    auto* garage = style::findAny(engine->scene(), "WindowMenu")->get<MenuWindowControl>();
+    garage->MuteOff();
+    garage->MuteOn();
+    garage->MuteOn_Music();
+    EXPECT_NEAR(settings->music->volume, full * 0.4, 1e-6);
+    EXPECT_EQ(engine->services().audio.masterVolume, 0.0);
+
+    // A volume out of range in the store is read as its nearest end.
+    store().setFloat("SettingsMusicVolume", 7.0f);
+    launch();
+    EXPECT_EQ(settings->musicVolume, 1.0);
+}
+
+TEST_F(Settings, TheKeyboardReachesEveryRow) {
+    launch();
+    openPanel();
+    EXPECT_EQ(settings->focus, SettingsControl::RowLanguage);
+    key(Key::Down, true);
+    key(Key::Down, false);
+    EXPECT_EQ(settings->focus, SettingsControl::RowMusic);
+    key(Key::Left, true);
+    key(Key::Left, false);
+    EXPECT_NEAR(settings->musicVolume, 0.9, 1e-6);
+    for (int i = 0; i < 4; ++i) {
+        key(Key::Down, true);
+        key(Key::Down, false);
+    }
+    EXPECT_EQ(settings->focus, SettingsControl::RowPalette);
+    key(Key::Right, true);
+    EXPECT_EQ(settings->palette, 1);
+    key(Key::Down, true);
+    EXPECT_EQ(settings->focus, SettingsControl::RowLanguage);
+    click("WindowSettings/ButtonClose");
+    EXPECT_FALSE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    // Escape backs out of the panel, but only once it is not listening for a key.
+    openPanel();
+    click("WindowSettings/ButtonKeyRight");
+    key(Key::Escape, true);
+    key(Key::Escape, false);
+    EXPECT_TRUE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    key(Key::Escape, true);
+    EXPECT_FALSE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+}
+
+}  // namespace

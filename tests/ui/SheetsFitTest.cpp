@@ -1,0 +1,91 @@
+// Every language that has a sheet, on every screen shape: each localised
+// text of the windows fits its box as the interface draws it (wrapped or
+// shrunk, never spilling), at a size still worth reading, and every letter
+// has a glyph.
+#include "platform/core/Engine.h"
+#include "platform/core/Localization.h"
+#include "platform/core/UiLayout.h"
+#include "platform/ui/TextRaster.h"
+#include "platform/ui/UiRenderer.h"
+#include "scene/BuildScene.h"
+#include "scene/WindowStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Screen {
+    const char* name;
+    int w, h;
+};
+// The run screen's shapes, and the two the pictures of the windows use.
+const Screen kScreens[] = {{"4:3", 1024, 768},          {"16:9", 1920, 1080},         {"21:9", 2520, 1080},
+                           {"3:4 upright", 768, 1024}, {"9:16 upright", 1080, 1920}, {"9:20 upright", 1080, 2400},
+                           {"1280x720", 1280, 720},    {"720x1600", 720, 1600}};
+const char* const kWindows[] = {"WindowMenu", "WindowNoMoney", "WindowCrash", "WindowReward", "WindowSettings"};
+// Shrunk below this share of its size a text no longer reads as the window meant it.
+constexpr double kSmallest = 0.4;
+
+std::vector<std::string> languagesWithSheets() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "data" / "Localization"))
+        if (e.path().extension() == ".po") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(SheetsFit, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
+    eng::TextRaster raster;
+    ASSERT_TRUE(raster.ready());
+    eng::Engine engine;
+    engine.services().log.setQuiet(true);
+    scene::BuiltScene built;
+    scene::buildScene(engine, scene::SceneOptions{}, built);
+    eng::Scene& s = engine.scene();
+    auto* service = s.findComponent<eng::Localization>();
+    ASSERT_NE(service, nullptr);
+    service->folder = (fs::path(TR_SOURCE_DIR) / "data" / "Localization").string();
+    for (const char* w : kWindows) {
+        eng::Object* o = scene::style::findAny(s, w);
+        ASSERT_NE(o, nullptr) << w;
+        o->show();
+    }
+    eng::UiLayout layout(s);
+    const auto languages = languagesWithSheets();
+    EXPECT_GE(languages.size(), 30u);
+    int checked = 0;
+    for (const std::string& lang : languages) {
+        service->setLanguage(lang);
+        ASSERT_NE(service->sheet(lang), nullptr) << lang << " does not read";
+        for (const auto& sc : kScreens) {
+            layout.setScreen(sc.w, sc.h);
+            for (const eng::UiElement& e : layout.update()) {
+                const auto* t = e.object->get<eng::Text>();
+                if (!t || t->localizationKey.empty() || !e.object->activeInHierarchy()) continue;
+                const eng::TextFit fit = eng::fitText(raster, *t, e.screen, e.scale);
+                const double asked = std::max(6.0, t->fontSize * e.scale);
+                EXPECT_TRUE(fit.drawn) << lang << " " << t->localizationKey;
+                EXPECT_TRUE(e.screen.x >= -1.0 && e.screen.y >= -1.0 && e.screen.x + e.screen.w <= sc.w + 1.0 &&
+                            e.screen.y + e.screen.h <= sc.h + 1.0)
+                    << lang << ", " << sc.name << ": the box of \"" << t->text << "\" leaves the screen";
+                EXPECT_TRUE(eng::fitsBox(fit, e.screen))
+                    << lang << ", " << sc.name << ": \"" << t->text << "\" (" << t->localizationKey << ") is " << fit.width
+                    << "x" << fit.height << " in a box of " << e.screen.w << "x" << e.screen.h;
+                EXPECT_GE(fit.px, asked * kSmallest)
+                    << lang << ", " << sc.name << ": \"" << t->text << "\" shrinks to " << fit.px << " px of " << asked;
+                if (sc.w == 1280) {
+                    EXPECT_TRUE(raster.missingGlyphs(t->text).empty()) << lang << ": \"" << t->text << "\"";
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
