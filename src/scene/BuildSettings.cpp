@@ -75,6 +75,7 @@ constexpr KeyedText kKeyedTexts[] = {
     {"ShareTexts/ID_text_ShareApp", "share.app"},
     {"ShareTexts/ID_text_ShareRecord", "share.record"},
     {"ShareTexts/ID_text_ShareRecordInvite", "share.record_invite"},
+    {"ShareToastText", "share.copied"},
 };
 
 void keyTexts(eng::Scene& s) {
