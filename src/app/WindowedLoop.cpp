@@ -27,6 +27,11 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
     wo.vsync = o.vsync;
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page's size (the page's CSS sets it), turned
+    // upright or sideways.
+    wo.resizable = true;
+#endif
     window_ = eng::Window::open(wo, error);
     if (!window_) return false;
     renderer_ = eng::Renderer::create(game.engine().scene(), error);
@@ -36,6 +41,11 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     // slower of the two and the cap never bites.
     const int cap = o.maxFps ? *o.maxFps : (window_->refreshRate() > 0 ? window_->refreshRate() : 60);
     framePeriod_ = cap > 0 ? 1.0 / cap : 0.0;
+#ifdef __EMSCRIPTEN__
+    // The browser's frame callback keeps the beat; a wait here would only
+    // spin the page's one thread.
+    framePeriod_ = 0.0;
+#endif
     quitAfter_ = o.seconds ? *o.seconds : -1.0;
     renderScale_ = o.renderScale;
     start_ = last_ = nextFrame_ = std::chrono::steady_clock::now();
@@ -69,7 +79,9 @@ bool WindowedLoop::frame() {
             engine.audioBackend().sync(engine.scene(), quiet, 0.0);
             silenced_ = true;
         }
+#ifndef __EMSCRIPTEN__
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
         last_ = nextFrame_ = std::chrono::steady_clock::now();
         return true;
     }
