@@ -3,8 +3,7 @@
 // scale 3, on maps 1, 5 and 10, beside a page that only clears. The frame
 // rate is not capped at the display's (--disable-frame-rate-limit).
 //   ./web.sh && node bench/web_fps.mjs [SECONDS]
-import { chromium } from 'playwright-core';
-import { chromiumPath, command, startServer, state, waitReady } from '../tests/web/page.mjs';
+import { command, launch, startServer, state, waitReady } from '../tests/web/page.mjs';
 
 const seconds = Number(process.argv[2] || 6);
 const sizes = [
@@ -27,10 +26,7 @@ async function rate(page, frames) {
   return ((await frames()) - f0) / ((Date.now() - t0) / 1000);
 }
 
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  '--disable-frame-rate-limit', '--disable-gpu-vsync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+const browser = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const { server, url } = await startServer();
 const rows = [];
 for (const s of sizes) {
@@ -43,9 +39,12 @@ for (const s of sizes) {
     const page = await ctx.newPage();
     await page.goto(url + '?args=' + encodeURIComponent('--seed 7 --autopilot'));
     await waitReady(page);
-    await command(page, `map ${map}`);
-    await page.waitForTimeout(2000);
+    const wrong = await command(page, `map ${map}`);
+    if (wrong) throw new Error(wrong);
+    await page.waitForTimeout(3000);  // past the new map's first uploads
     row[`map ${map}`] = await rate(page, async () => (await state(page)).frames);
+    const shown = (await state(page)).map;
+    if (shown !== map) throw new Error(`map ${map} asked, map ${shown} shown`);
     await page.close();
   }
   await ctx.close();

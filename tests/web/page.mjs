@@ -26,10 +26,10 @@ export function chromiumPath() {
   return null;
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     // As on a phone: sound waits for the player's first gesture.
-    '--autoplay-policy=user-gesture-required'];
+    '--autoplay-policy=user-gesture-required', ...extraArgs];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
