@@ -5,7 +5,7 @@ set_target_properties(tarmac-run PROPERTIES OUTPUT_NAME index SUFFIX .html)
 
 # Every Noto file the text engine names, bar the CJK one, packed at the path
 # it looks in: the game finds its fonts as it does on Debian.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/platform/TextRaster.cpp tr_font_lines REGEX "\"NotoSans[A-Za-z]*-(Regular|Bold)\\.ttf\"")
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/platform/ui/TextRaster.cpp tr_font_lines REGEX "\"NotoSans[A-Za-z]*-(Regular|Bold)\\.ttf\"")
 string(REGEX MATCHALL "NotoSans[A-Za-z]*-(Regular|Bold)\\.ttf" tr_fonts "${tr_font_lines}")
 list(REMOVE_DUPLICATES tr_fonts)
 set(tr_noto /usr/share/fonts/truetype/noto)

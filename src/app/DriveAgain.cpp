@@ -1,8 +1,8 @@
 #include "app/DriveAgain.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "run/EventManager.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it

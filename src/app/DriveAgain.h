@@ -11,8 +11,8 @@
 // crashWindowControl is set) and is not built for the autopilot, which
 // starts its own new games.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 class Engine;

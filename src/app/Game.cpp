@@ -5,9 +5,9 @@
 #include "app/Screenshot.h"
 #include "app/WebPage.h"
 #include "app/WindowedLoop.h"
-#include "platform/BulletPhysics.h"
-#include "platform/KeyValueStore.h"
-#include "platform/OpenAlAudio.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "scene/LookPreview.h"
 
 #include <chrono>

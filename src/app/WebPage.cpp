@@ -6,9 +6,9 @@
 #include "app/Script.h"
 #include "app/WindowedDevices.h"
 #include "app/WindowedLoop.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

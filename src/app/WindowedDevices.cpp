@@ -5,7 +5,7 @@
 #include "app/DriveAgain.h"
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
-#include "platform/AppServices.h"
+#include "platform/core/AppServices.h"
 
 #include <SDL.h>
 

@@ -3,8 +3,8 @@
 // and close through it. Only the registry is here so far; opening the garage,
 // the pause and the start-up hiding come with the window navigation.
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class MenuButtonControl : public eng::Behaviour<MenuButtonControl> {
 public:

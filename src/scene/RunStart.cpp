@@ -1,6 +1,6 @@
 #include "scene/RunStart.h"
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"
 #include "run/Car.h"

@@ -9,7 +9,7 @@
 // after the car's made (music, coin display, record marker, wave), where
 // those builders left the car's references empty.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Car;
 class CarAudio;

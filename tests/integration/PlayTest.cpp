@@ -6,7 +6,7 @@
 
 #include "app/DriveAgain.h"
 #include "pickups/DisplayBonusControl.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "run/MeterDisplay.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"

@@ -3,8 +3,8 @@
 // window holds the game still, and Escape still closes the window.
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "run/CarButtonPosition.h"
 
 #include <SDL.h>

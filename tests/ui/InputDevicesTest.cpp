@@ -1,7 +1,7 @@
 // SDL events through the input devices into the engine's Input: mouse and
 // several fingers at once, the keyboard, and a gamepad's digital steering.
-#include "platform/Engine.h"
-#include "platform/UiOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiOverlay.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
