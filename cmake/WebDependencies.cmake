@@ -12,6 +12,9 @@ set(lib ${TR_WEB_DEPS}/lib)
 
 # nlohmann-json throws; native WebAssembly exceptions are the cheap kind.
 add_compile_options(-fwasm-exceptions)
+# Coroutines come from <experimental/coroutine> in libc++ 13 (platform/core/Coro.h);
+# clang 14 warns that it will drop them, which it does not do here.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 
 # Only these three from /usr/include: the whole folder would put the
@@ -44,17 +47,17 @@ tr_web_library(SQLite::SQLite3 "${TR_WEB_DEPS}/include" "${lib}/libsqlite3.a")
 tr_web_library(PkgConfig::SDL2 "${TR_WEB_DEPS}/include/SDL2;${TR_WEB_DEPS}/include" "${SDL2_LINK_LIBRARIES}")
 tr_web_library(PkgConfig::SDL2TTF "${TR_WEB_DEPS}/include/SDL2;${TR_WEB_DEPS}/include"
   "${SDL2TTF_LINK_LIBRARIES};${SDL2_LINK_LIBRARIES}")
-tr_web_library(PkgConfig::OPENAL "" "${OPENAL_LINK_LIBRARIES}")
+tr_web_library(PkgConfig::OPENAL "${CMAKE_CURRENT_LIST_DIR}/web/al" "${OPENAL_LINK_LIBRARIES}")
 tr_web_library(PkgConfig::STB "${TR_WEB_SYSINC}/stb" "tr_stb")
 
 add_library(tr_bullet INTERFACE)
 target_include_directories(tr_bullet SYSTEM INTERFACE ${TR_WEB_DEPS}/include/bullet)
 target_link_libraries(tr_bullet INTERFACE ${BULLET_LIBRARIES})
 
-# WebGL2 needs no loader; cmake/web/include has the loader's stand-in and
-# the OpenAL extension names emscripten's headers lack.
+# WebGL2 needs no loader: cmake/web/gl has the loader's stand-in (and
+# cmake/web/al the OpenAL extension names emscripten's headers lack).
 add_library(tr_glad INTERFACE)
-target_include_directories(tr_glad SYSTEM INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web/include)
+target_include_directories(tr_glad SYSTEM INTERFACE ${CMAKE_CURRENT_LIST_DIR}/web/gl)
 
 add_library(tr_deps_glm INTERFACE)
 target_include_directories(tr_deps_glm SYSTEM INTERFACE ${TR_WEB_SYSINC})
