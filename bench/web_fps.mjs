@@ -2,10 +2,12 @@
 // WebGL2), at a desktop's 1280x720 and a phone's 390x844 upright at device
 // scale 3, on maps 1, 5 and 10, beside a page that only clears. The frame
 // rate is not capped at the display's (--disable-frame-rate-limit).
-//   ./web.sh && node bench/web_fps.mjs [SECONDS]
+//   ./web.sh && node bench/web_fps.mjs [SECONDS] [GAME FLAGS]
+// e.g. node bench/web_fps.mjs 8 --render-scale 0.5
 import { command, launch, startServer, state, waitReady } from '../tests/web/page.mjs';
 
 const seconds = Number(process.argv[2] || 6);
+const flags = ['--seed 7 --autopilot', ...process.argv.slice(3)].join(' ');
 const sizes = [
   { name: '1280x720', viewport: { width: 1280, height: 720 }, scale: 1 },
   { name: '390x844 @3', viewport: { width: 390, height: 844 }, scale: 3 },
@@ -37,7 +39,7 @@ for (const s of sizes) {
   await clear.close();
   for (const map of [1, 5, 10]) {
     const page = await ctx.newPage();
-    await page.goto(url + '?args=' + encodeURIComponent('--seed 7 --autopilot'));
+    await page.goto(url + '?args=' + encodeURIComponent(flags));
     await waitReady(page);
     const wrong = await command(page, `map ${map}`);
     if (wrong) throw new Error(wrong);
