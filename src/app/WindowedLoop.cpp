@@ -63,7 +63,11 @@ bool WindowedLoop::frame() {
                 taken = true;
                 break;
             }
+#ifndef __EMSCRIPTEN__
+        // A page cannot close its tab (and Escape leaves the browser's
+        // fullscreen there): a closed window would only stop the game.
         if (!taken && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) window_->requestClose();
+#endif
     }
     if (window_->closeRequested()) return false;
 

@@ -42,8 +42,12 @@ function noFaults(page) {
 describe('the page on a phone', () => {
   test('fills the screen upright and sideways, with the steering zones under the thumbs', async () => {
     const ctx = await newPhone(browser, { scale: 2 });
+    const fetched = [];
+    ctx.on('request', (r) => fetched.push(new URL(r.url()).pathname));
     const page = await openGame(ctx, url);
     await toTheRun(page);
+    assert.ok(fetched.includes('/index.data'), 'the fonts come packed');
+    assert.deepEqual(fetched.filter((p) => p.startsWith('/fonts/')), [], 'no CJK font for an English game');
     for (const size of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
       await page.setViewportSize(size);
       await waitFor(page, (w) => document.getElementById('canvas').width === w * 2, size.width);
@@ -133,6 +137,16 @@ describe('playing', () => {
     await page.reload();
     await waitReady(page);
     assert.equal((await state(page)).best, wreck.best, 'the best distance is still there');
+    noFaults(page);
+    await ctx.close();
+  });
+
+  test('Escape leaves the game running: a page cannot close its tab', async () => {
+    const ctx = await newPhone(browser, { touch: false, viewport: { width: 1280, height: 720 } });
+    const page = await openGame(ctx, url);
+    await toTheRun(page);
+    await page.keyboard.press('Escape');
+    await waitGameSeconds(page, 0.5);
     noFaults(page);
     await ctx.close();
   });
