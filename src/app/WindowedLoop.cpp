@@ -14,6 +14,16 @@
 
 namespace app {
 
+namespace {
+// A page cannot close its tab (and Escape leaves the browser's fullscreen
+// there): a closed window would only stop the game.
+#ifdef __EMSCRIPTEN__
+constexpr bool kEscapeCloses = false;
+#else
+constexpr bool kEscapeCloses = true;
+#endif
+}  // namespace
+
 int shownMap(const eng::KeyValueStore& store) {
     if (!store.exists("SaveMap")) return 1;
     const int m = store.getInt("SaveMap");
@@ -63,11 +73,7 @@ bool WindowedLoop::frame() {
                 taken = true;
                 break;
             }
-#ifndef __EMSCRIPTEN__
-        // A page cannot close its tab (and Escape leaves the browser's
-        // fullscreen there): a closed window would only stop the game.
-        if (!taken && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) window_->requestClose();
-#endif
+        if (kEscapeCloses && !taken && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) window_->requestClose();
     }
     if (window_->closeRequested()) return false;
 
