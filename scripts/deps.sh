@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-ttf-dev libfribidi-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth
   libstb-dev fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libopenal-dev libbullet-dev libsqlite3-dev

@@ -112,8 +112,11 @@ DriveAgain* addDriveAgain(eng::Engine& engine) {
     auto& back = panel.add<eng::Image>();
     back.color = eng::Color{0.05f, 0.07f, 0.12f, 0.78f};
     back.cornerRadius = 28.0;
-    label(s, "DriveAgainTitle", panel, 40.0, 100.0, "CRASHED", 84.0, true).color = eng::Color{1.0f, 0.42f, 0.32f, 1.0f};
-    label(s, "DriveAgainHint", panel, -55.0, 60.0, "Tap or press any key to drive again", 40.0, false);
+    auto& title = label(s, "DriveAgainTitle", panel, 40.0, 100.0, "CRASHED", 84.0, true);
+    title.color = eng::Color{1.0f, 0.42f, 0.32f, 1.0f};
+    title.localizationKey = "drive_again.title";
+    label(s, "DriveAgainHint", panel, -55.0, 60.0, "Tap or press any key to drive again", 40.0, false).localizationKey =
+        "drive_again.hint";
 
     auto& keeper = s.create("DriveAgainControl").add<DriveAgain>();
     keeper.car = car;

@@ -169,11 +169,51 @@ TEST(AppServices, LinksOpenOnlyForWebAndStoreAddresses) {
 TEST(AppServices, DeviceLanguageFromTheLocale) {
     eng::Log log;
     eng::AppServices app(log);
+    // "": the platform cannot tell.
     for (auto [loc, name] : {std::pair{"ru_RU.UTF-8", "Russian"}, {"en_GB", "English"}, {"de", "German"},
-                             {"xx_YY", "English"}, {"", "English"}}) {
+                             {"xx_YY", ""}, {"C", ""}, {"zh_CN.UTF-8", "ChineseSimplified"},
+                             {"zh_TW", "ChineseTraditional"}, {"zh_HK.UTF-8", "ChineseTraditional"},
+                             {"zh", "Chinese"}, {"sr_RS@latin", "SerboCroatian"}, {"hr_HR", "SerboCroatian"},
+                             {"nb_NO", "Norwegian"}, {"iw_IL", "Hebrew"}, {"he_IL", "Hebrew"}, {"fo_FO", "Faroese"},
+                             {"af_ZA", "Afrikaans"}, {"fa_IR", ""}}) {
         app.localeOverride = loc;
-        if (*loc == '\0') continue;  // an empty override falls back to the environment
         EXPECT_EQ(app.deviceLanguage(), name) << loc;
+    }
+    EXPECT_EQ(eng::kPlatformLanguages.size(), 42u);
+}
+
+TEST(AppServices, LocaleVariablesInGettextPrecedence) {
+    struct Case {
+        const char* language_;  // LANGUAGE
+        const char* all;        // LC_ALL
+        const char* messages;   // LC_MESSAGES
+        const char* lang;       // LANG
+        const char* language;   // "": cannot tell
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, ""},
+        {nullptr, nullptr, nullptr, "ru_RU.UTF-8", "Russian"},
+        {nullptr, nullptr, "de_DE.UTF-8", "ru_RU.UTF-8", "German"},
+        {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "ru_RU.UTF-8", "French"},
+        {"uk_UA:ru", "fr_FR.UTF-8", nullptr, nullptr, "Ukrainian"},
+        {"eo:ru", nullptr, nullptr, "en_US.UTF-8", "Russian"},    // the first entry the platform knows
+        {"eo", nullptr, nullptr, "en_US.UTF-8", "English"},       // none known: the locale's
+        {"ru", nullptr, nullptr, "C.UTF-8", ""},                  // LANGUAGE means nothing under the C locale
+        {"ru", nullptr, nullptr, nullptr, ""},
+        {nullptr, "", "", "ja_JP.UTF-8", "Japanese"},             // empty counts as unset
+        {nullptr, "POSIX", nullptr, "ja_JP.UTF-8", ""},
+        {nullptr, nullptr, nullptr, "xx_YY", ""},
+    };
+    for (const Case& c : cases) {
+        auto var = [&c](const char* v) -> const char* {
+            const std::string n = v;
+            return n == "LANGUAGE" ? c.language_ : n == "LC_ALL" ? c.all : n == "LC_MESSAGES" ? c.messages
+                 : n == "LANG"     ? c.lang
+                                   : nullptr;
+        };
+        EXPECT_EQ(eng::AppServices::languageFromLocaleVariables(var), c.language)
+            << (c.language_ ? c.language_ : "-") << " " << (c.all ? c.all : "-") << " "
+            << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
 

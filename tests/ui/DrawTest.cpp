@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
+#include "shell/LocalizationManager.h"
 #include "ui/LanguageNames.h"
 
 #include <SDL.h>
@@ -187,6 +188,86 @@ TEST(Draw, RunScreenShowsBarsFilledToTheirAmount) {
     eng::UiRect ghostBar;
     EXPECT_FALSE(ui.layout().rectOf(*named("BarGhost"), ghostBar));  // its indicator is hidden
     gl.save(picturePath("hud.png"));
+}
+
+TEST(Draw, ATextTooLongForItsBoxShrinksOrWrapsToStayInIt) {
+    constexpr int W = 800, H = 400;
+    GlSurface gl(W, H);
+    if (!gl.ok()) GTEST_SKIP() << "no off-screen OpenGL here";
+    struct Case {
+        const char* what;
+        double w, h;
+        bool shrinkToFit;
+        bool spills;
+    };
+    const Case cases[] = {
+        {"one line: smaller letters", 300.0, 44.0, true, false},
+        {"room for two lines: wrapped", 300.0, 130.0, true, false},
+        {"drawn at its size when asked", 300.0, 44.0, false, true},
+    };
+    for (const Case& c : cases) {
+        eng::Engine engine;
+        eng::Scene& s = engine.scene();
+        eng::Object& root = s.create("Screen");
+        root.add<eng::RectTransform>();
+        root.add<eng::Canvas>().referenceResolution = {double(W), double(H)};
+        eng::Object& box = s.create("Box", &root);
+        box.add<eng::RectTransform>().sizeDelta = {c.w, c.h};
+        box.add<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.5f, 1.0f};  // a picture behind: no shadow
+        auto& t = box.add<eng::Text>();
+        t.text = "Коснитесь экрана или нажмите любую клавишу, чтобы ехать дальше";
+        t.fontSize = 32.0;
+        t.shrinkToFit = c.shrinkToFit;
+        eng::UiOverlay ui(s, engine.services().input, engine.services().log);
+        gl.clear(0, 0, 0);
+        ui.draw(W, H);
+        const auto px = gl.read();
+        eng::UiRect r;
+        ASSERT_TRUE(ui.layout().rectOf(box, r));
+        auto ink = [](int R, int G, int B) { return R + G + B > 300; };
+        const int inside = countPixels(px, W, H, r, ink);
+        const int everywhere = countPixels(px, W, H, eng::UiRect{0, 0, double(W), double(H)}, ink);
+        EXPECT_GT(inside, 200) << c.what;
+        EXPECT_EQ(everywhere > inside, c.spills) << c.what << ": " << everywhere - inside << " pixels outside the box";
+    }
+}
+
+TEST(Draw, TheLanguageRowShowsItsTitleInTheChosenLanguageOverTheOwnName) {
+    constexpr int W = 1280, H = 720;
+    GlSurface gl(W, H);
+    if (!gl.ok()) GTEST_SKIP() << "no off-screen OpenGL here";
+    eng::Engine engine;
+    engine.services().log.setQuiet(true);
+    eng::Scene& s = engine.scene();
+    scene::BuiltScene built;
+    scene::buildLanguages(engine, scene::SceneOptions{}, built);
+    engine.services().app.localeOverride = "ar_EG.UTF-8";
+    engine.begin();
+    auto* manager = s.find("LocalizationManager")->get<LocalizationManager>();
+    manager->Run();  // an Arabic device: the list moves to the Arabic entry
+    eng::Object* screen = nullptr;
+    s.forEachObject([&](eng::Object& o) {
+        if (o.name() == "LanguageSettings") screen = &o;
+    });
+    ASSERT_TRUE(screen);
+    screen->show();
+    manager->dropdownInterfaceLang_Settings->setValue(73);  // then the player picks Russian
+    engine.frame(1.0 / 60.0);
+    eng::Object* title = s.find("LanguageTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->get<eng::Text>()->text, "Язык");
+    eng::UiOverlay ui(s, engine.services().input, engine.services().log);
+    gl.clear(0.3f, 0.3f, 0.3f);
+    ui.draw(W, H);
+    const auto px = gl.read();
+    auto white = [](int R, int G, int B) { return R + G + B > 600; };
+    for (const char* name : {"LanguageTitle", "dropdownInterfaceLang_Settings"}) {
+        eng::UiRect r;
+        ASSERT_TRUE(ui.layout().rectOf(*s.find(name), r)) << name;
+        EXPECT_GT(countPixels(px, W, H, r, white), 60) << name;
+    }
+    EXPECT_EQ(manager->dropdownInterfaceLang_Settings->options[73], "русский");
+    gl.save(picturePath("language-settings.png"));
 }
 
 }  // namespace

@@ -75,6 +75,29 @@ TEST_F(Text, LinesSplitIntoScriptRunsWithTheirDirection) {
     }
 }
 
+TEST_F(Text, MixedDirectionLinesStandInTheOrderOfTheBidirectionalAlgorithm) {
+    struct Case {
+        const char* text;
+        const char32_t* shown;  // left to right on screen
+    };
+    const Case cases[] = {
+        // A Hebrew phrase with a number inside an English line: the phrase
+        // reads right to left around its number.
+        {"Best 120 שיא 45 ימים", U"Best 120 םימי 45 איש"},
+        // A Hebrew line: numbers keep reading left to right.
+        {"המרחק 1200 מטר", U"רטמ 1200 קחרמה"},
+        {"عملات 25 من 300", U"300 نم 25 تالمع"},
+        // Brackets around a number in a right-to-left line, mirrored.
+        {"שיא (45)", U"(45) איש"},
+        // Arabic-Indic digits read left to right too.
+        {"المسافة ١٢٠", U"١٢٠ ةفاسملا"},
+        // A trailing left-to-right mark keeps an English-first line left to right.
+        {"Kurdî, کوردی\u200e", U"Kurdî, یدروک"},
+    };
+    auto utf8 = [](const std::u32string& s) { return eng::encodeUtf8(std::vector<char32_t>(s.begin(), s.end())); };
+    for (const Case& c : cases) EXPECT_EQ(utf8(raster->displayOrder(c.text)), utf8(c.shown)) << c.text;
+}
+
 TEST_F(Text, LongTextWrapsAtTheWidthItIsGiven) {
     const std::string s = "Take half of the coins and drive again at once";
     const eng::TextImage one = raster->render(s, 24, false);

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,59 +17,90 @@ namespace eng {
 namespace {
 
 struct LangName {
-    const char* code;
+    const char* code;  // ISO 639-1, and the older codes some systems still use
     const char* name;
 };
 
-// Two-letter codes of the interface languages and their English names.
 constexpr LangName kLanguages[] = {
-    {"af", "Afrikaans"}, {"am", "Amharic"},     {"ar", "Arabic"},      {"az", "Azerbaijani"}, {"be", "Belarusian"},
-    {"bg", "Bulgarian"}, {"bn", "Bengali"},     {"bs", "Bosnian"},     {"ca", "Catalan"},     {"co", "Corsican"},
-    {"cs", "Czech"},     {"cy", "Welsh"},       {"da", "Danish"},      {"de", "German"},      {"el", "Greek"},
-    {"en", "English"},   {"eo", "Esperanto"},   {"es", "Spanish"},     {"et", "Estonian"},    {"eu", "Basque"},
-    {"fa", "Persian"},   {"fi", "Finnish"},     {"fr", "French"},      {"fy", "WesternFrisian"}, {"ga", "Irish"},
-    {"gd", "Gaelic"},    {"gl", "Galician"},    {"gu", "Gujarati"},    {"ha", "Hausa"},       {"he", "Hebrew"},
-    {"iw", "Hebrew"},    {"hi", "Hindi"},       {"ho", "Hiri Motu"},   {"hr", "Croatian"},    {"ht", "Haitian"},
-    {"hu", "Hungarian"}, {"hy", "Armenian"},    {"id", "Indonesian"},  {"ig", "Igbo"},        {"is", "Icelandic"},
-    {"it", "Italian"},   {"ja", "Japanese"},    {"jv", "Javanese"},    {"ka", "Georgian"},    {"kk", "Kazakh"},
-    {"km", "CentralKhmer"}, {"kn", "Kannada"},  {"ko", "Korean"},      {"ku", "Kurdish"},     {"ky", "Kirghiz"},
-    {"la", "Latin"},     {"lb", "Luxembourgish"}, {"lo", "Lao"},       {"lt", "Lithuanian"},  {"lv", "Latvian"},
-    {"mg", "Malagasy"},  {"mi", "Maori"},       {"mk", "Macedonian"},  {"ml", "Malayalam"},   {"mn", "Mongolian"},
-    {"mr", "Marathi"},   {"ms", "Malay"},       {"mt", "Maltese"},     {"my", "Burmese"},     {"ne", "Nepali"},
-    {"nl", "Dutch"},     {"no", "Norwegian"},   {"nb", "Norwegian"},   {"nn", "Norwegian"},   {"ny", "Chichewa"},
-    {"pa", "Punjabi"},   {"pl", "Polish"},      {"ps", "Pashto"},      {"pt", "Portuguese"},  {"ro", "Romanian"},
-    {"ru", "Russian"},   {"sd", "Sindhi"},      {"si", "SinhalaSinhalese"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-    {"sm", "Samoan"},    {"sn", "Shona"},       {"so", "Somali"},      {"sq", "Albanian"},    {"sr", "Serbian"},
-    {"st", "SouthernSotho"}, {"su", "Sundanese"}, {"sv", "Swedish"},   {"sw", "Swahili"},     {"ta", "Tamil"},
-    {"te", "Telugu"},    {"tg", "Tajik"},       {"th", "Thai"},        {"tr", "Turkish"},     {"uk", "Ukrainian"},
-    {"ur", "Urdu"},      {"uz", "Uzbek"},       {"vi", "Vietnamese"},  {"xh", "Xhosa"},       {"yi", "Yiddish"},
-    {"zh", "Chinese"},
+    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+    {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},
+    {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},
+    {"de", "German"},     {"el", "Greek"},      {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},
+    {"is", "Icelandic"},  {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},
+    {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"no", "Norwegian"},  {"nb", "Norwegian"},
+    {"nn", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},
+    {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"},
+    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},
+    {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
 };
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isCLocale(const std::string& loc) {
+    return loc == "C" || loc == "POSIX" || loc.rfind("C.", 0) == 0 || loc.rfind("C@", 0) == 0;
+}
 
 }  // namespace
 
+const std::vector<std::string> kPlatformLanguages = {
+    "Afrikaans", "Arabic",     "Basque",    "Belarusian", "Bulgarian",     "Catalan", "Chinese",   "Czech",
+    "Danish",    "Dutch",      "English",   "Estonian",   "Faroese",       "Finnish", "French",    "German",
+    "Greek",     "Hebrew",     "Hungarian", "Icelandic",  "Indonesian",    "Italian", "Japanese",  "Korean",
+    "Latvian",   "Lithuanian", "Norwegian", "Polish",     "Portuguese",    "Romanian", "Russian",  "SerboCroatian",
+    "Slovak",    "Slovenian",  "Spanish",   "Swedish",    "Thai",          "Turkish", "Ukrainian", "Vietnamese",
+    "ChineseSimplified", "ChineseTraditional",
+};
+
 std::string AppServices::languageNameForLocale(const std::string& locale) {
-    if (locale.size() < 2) return "";
-    std::string code = locale.substr(0, 2);
-    for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // language[_territory][.codeset][@modifier]
+    const std::string loc = lower(locale);
+    const std::size_t end = loc.find_first_of("_-.@");
+    const std::string code = loc.substr(0, end);
+    const char* name = nullptr;
     for (const auto& l : kLanguages)
-        if (code == l.code) return l.name;
-    return "";
+        if (code == l.code) name = l.name;
+    if (!name) return "";
+    if (code != "zh") return name;
+    // Chinese: the script, from the modifier or the territory.
+    if (loc.find("hant") != std::string::npos) return "ChineseTraditional";
+    if (loc.find("hans") != std::string::npos) return "ChineseSimplified";
+    const std::string territory = end != std::string::npos && (loc[end] == '_' || loc[end] == '-')
+                                      ? loc.substr(end + 1, loc.find_first_of(".@", end) - end - 1)
+                                      : std::string();
+    if (territory == "tw" || territory == "hk" || territory == "mo") return "ChineseTraditional";
+    if (territory == "cn" || territory == "sg") return "ChineseSimplified";
+    return name;
+}
+
+std::string AppServices::languageFromLocaleVariables(const std::function<const char*(const char*)>& var) {
+    std::string locale;
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = var(v);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    if (locale.empty() || isCLocale(locale)) return "";
+    if (const char* list = var("LANGUAGE"); list && *list) {
+        std::string l = list;
+        for (std::size_t start = 0; start <= l.size();) {
+            std::size_t colon = l.find(':', start);
+            if (colon == std::string::npos) colon = l.size();
+            const std::string name = languageNameForLocale(l.substr(start, colon - start));
+            if (!name.empty()) return name;
+            start = colon + 1;
+        }
+    }
+    return languageNameForLocale(locale);
 }
 
 std::string AppServices::deviceLanguage() const {
-    std::string loc = localeOverride;
-    if (loc.empty()) {
-        for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* v = std::getenv(var);
-            if (v && *v && std::strcmp(v, "C") != 0 && std::strcmp(v, "POSIX") != 0) {
-                loc = v;
-                break;
-            }
-        }
-    }
-    const std::string name = languageNameForLocale(loc);
-    return name.empty() ? "English" : name;
+    if (!localeOverride.empty()) return languageNameForLocale(localeOverride);
+    return languageFromLocaleVariables([](const char* v) { return std::getenv(v); });
 }
 
 std::string AppServices::deviceModel() const {
@@ -96,6 +128,17 @@ void AppServices::share(const std::string& text) {
 }
 
 void AppServices::setFocused(bool f) {
+    windowFocused_ = f;
+    refreshFocus();
+}
+
+void AppServices::setCovered(bool c) {
+    covered_ = c;
+    refreshFocus();
+}
+
+void AppServices::refreshFocus() {
+    const bool f = windowFocused_ && !covered_;
     if (f == focused_) return;
     focused_ = f;
     focusChanged.invoke(f);

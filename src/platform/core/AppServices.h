@@ -29,8 +29,9 @@ public:
     // Hands a plain text to the share sheet (the clipboard on the desktop).
     void share(const std::string& text);
 
-    // The device language as an English name ("English", "Russian", ...),
-    // from the locale settings; "English" when unknown.
+    // The device language as the platform's English name ("English",
+    // "Russian", "ChineseSimplified", ...; kPlatformLanguages), from the
+    // POSIX locale variables; "" when the platform cannot tell.
     std::string deviceLanguage() const;
     std::string deviceModel() const;
 
@@ -38,24 +39,39 @@ public:
     Event<bool> focusChanged;
     bool focused() const { return focused_; }
     void setFocused(bool f);
+    // Something full-screen of the platform's own (a video) covers the game:
+    // the game has no focus while it shows, whatever the window's focus.
+    void setCovered(bool c);
 
     // Backends: the window sets these; headless runs leave them empty.
     std::function<bool(const std::string& url)> urlOpener;
     std::function<void(const std::string& text)> clipboard;
-    std::string localeOverride;  // for tests: used instead of the environment
+    std::string localeOverride;  // for tests: a locale used instead of the environment's
 
     const std::vector<std::string>& openedUrls() const { return opened_; }
     const std::vector<std::string>& sharedTexts() const { return shared_; }
 
-    // "ru_RU.UTF-8" -> "Russian"; "" when the code is unknown.
+    // "ru_RU.UTF-8" -> "Russian", "zh_TW" -> "ChineseTraditional"; "" when
+    // the language is not one the platform names.
     static std::string languageNameForLocale(const std::string& locale);
+    // The language of messages as gettext picks it: the locale is the first
+    // set of LC_ALL, LC_MESSAGES and LANG; unless that is the C locale,
+    // LANGUAGE (a colon-separated list) comes first, its first entry that
+    // names a known language winning. `var` reads one variable (null: unset).
+    static std::string languageFromLocaleVariables(const std::function<const char*(const char*)>& var);
 
 private:
     Log& log_;
+    void refreshFocus();
     bool focused_ = true;
+    bool windowFocused_ = true;
+    bool covered_ = false;
     std::vector<std::string> opened_;
     std::vector<std::string> shared_;
 };
+
+// The device languages the platform can name.
+extern const std::vector<std::string> kPlatformLanguages;
 
 // Runs xdg-open with the url as its only argument, without a shell.
 bool openWithDesktop(const std::string& url);

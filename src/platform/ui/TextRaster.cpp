@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fribidi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,7 +63,6 @@ Class classify(char32_t c) {
     return {Kind::Strong, Script::Latin};
 }
 
-bool isRtl(Script s) { return s == Script::Arabic || s == Script::Hebrew; }
 bool isCjk(Script s) { return s == Script::Japanese || s == Script::Korean || s == Script::Chinese; }
 
 struct FontFile {
@@ -209,7 +209,6 @@ TTF_Font* TextRaster::font(Script s, int px, bool bold) {
     if (f) {
         const FontFile& ff = fileFor(s);
         if (ff.hbScript) TTF_SetFontScriptName(f, ff.hbScript);
-        TTF_SetFontDirection(f, isRtl(s) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
         if (bold && path.find("Bold") == std::string::npos) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     } else if (log_ && !warned_[{static_cast<int>(s), bold}]) {
@@ -220,7 +219,15 @@ TTF_Font* TextRaster::font(Script s, int px, bool bold) {
     return f;
 }
 
-std::vector<TextRun> TextRaster::runs(const std::string& utf8, bool* rightToLeftLine) {
+TTF_Font* TextRaster::runFont(const TextRun& r, int px, bool bold) {
+    TTF_Font* f = font(r.script, px, bold);
+    // The level, not the script, says which way a run reads: digits in an
+    // Arabic line read left to right, a bracket between Hebrew words right to left.
+    if (f) TTF_SetFontDirection(f, r.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    return f;
+}
+
+std::vector<TextRun> TextRaster::runs(const std::string& utf8, bool* rightToLeftLine, TextDirection direction) {
     const std::vector<char32_t> cps = decodeUtf8(utf8);
     const std::size_t n = cps.size();
     std::vector<Class> cls(n);
@@ -235,16 +242,26 @@ std::vector<TextRun> TextRaster::runs(const std::string& utf8, bool* rightToLeft
     for (auto& c : cls)
         if (isCjk(c.script)) c.script = han;
 
-    bool rtl = false;
-    for (const auto& c : cls)
-        if (c.kind == Kind::Strong) {
-            rtl = isRtl(c.script);
-            break;
-        }
+    // Embedding levels by the bidirectional algorithm, marks and all.
+    std::vector<FriBidiChar> chars(cps.begin(), cps.end());
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n, 0);
+    FriBidiParType base = direction == TextDirection::LeftToRight   ? FRIBIDI_PAR_LTR
+                          : direction == TextDirection::RightToLeft ? FRIBIDI_PAR_RTL
+                                                                    : FRIBIDI_PAR_ON;
+    const auto len = static_cast<FriBidiStrIndex>(n);
+    if (n > 0) {
+        fribidi_get_bidi_types(chars.data(), len, types.data());
+        fribidi_get_bracket_types(chars.data(), len, types.data(), brackets.data());
+        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0)
+            std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
+    }
+    const bool rtl = FRIBIDI_IS_RTL(base);
     if (rightToLeftLine) *rightToLeftLine = rtl;
 
-    // Neutrals between two strong characters: the script on both sides if
-    // they agree in direction, else the one that reads the line's way.
+    // Neutrals take the script of a neighbour at their own level (the run
+    // they read with), else the one before them.
     std::vector<Script> script(n, Script::Latin);
     for (std::size_t i = 0; i < n;) {
         if (cls[i].kind == Kind::Strong || cls[i].kind == Kind::Digit) {
@@ -262,11 +279,12 @@ std::vector<TextRun> TextRaster::runs(const std::string& utf8, bool* rightToLeft
         const bool hasPrev = i > 0, hasNext = j < n && cls[j].kind != Kind::Mark;
         const Script prev = hasPrev ? script[i - 1] : Script::Latin;
         const Script next = hasNext ? cls[j].script : prev;
-        Script pick = Script::Latin;
-        if (!hasPrev) pick = hasNext ? next : Script::Latin;
-        else if (!hasNext || prev == next || isRtl(prev) == isRtl(next)) pick = prev;
-        else pick = (isRtl(prev) == rtl) ? prev : next;
-        for (std::size_t k = i; k < j; ++k) script[k] = pick;
+        for (std::size_t k = i; k < j; ++k) {
+            Script pick = hasPrev ? prev : next;
+            if (hasPrev && levels[i - 1] == levels[k]) pick = prev;
+            else if (hasNext && levels[j] == levels[k]) pick = next;
+            script[k] = pick;
+        }
         i = j;
     }
 
@@ -279,15 +297,59 @@ std::vector<TextRun> TextRaster::runs(const std::string& utf8, bool* rightToLeft
             TTF_Font* f = font(s, 32, false);
             if (!f || !TTF_GlyphIsProvided32(f, cps[i])) s = Script::Latin;
         }
-        if (out.empty() || out.back().script != s) {
+        const int level = levels[i];
+        if (out.empty() || out.back().script != s || out.back().level != level) {
             TextRun r;
             r.script = s;
-            r.rightToLeft = isRtl(s);
+            r.level = level;
+            r.rightToLeft = (level & 1) != 0;
             out.push_back(r);
         }
         out.back().chars.push_back(cps[i]);
     }
     for (auto& r : out) r.utf8 = encodeUtf8(r.chars);
+    return out;
+}
+
+std::vector<TextRun> TextRaster::displayRuns(const std::string& utf8, TextDirection direction) {
+    std::vector<TextRun> rs = runs(utf8, nullptr, direction);
+    if (rs.empty()) return rs;
+    // L2: from the highest level down to the lowest odd one, reverse every
+    // stretch of runs at that level or above.
+    int highest = 0, lowestOdd = 255;
+    for (const auto& r : rs) {
+        highest = std::max(highest, r.level);
+        if (r.level & 1) lowestOdd = std::min(lowestOdd, r.level);
+    }
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (std::size_t i = 0; i < rs.size();) {
+            if (rs[i].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < rs.size() && rs[j].level >= level) ++j;
+            std::reverse(rs.begin() + static_cast<std::ptrdiff_t>(i), rs.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+    return rs;
+}
+
+std::u32string TextRaster::displayOrder(const std::string& utf8, TextDirection direction) {
+    std::u32string out;
+    for (const auto& r : displayRuns(utf8, direction)) {
+        if (!r.rightToLeft) {
+            out.append(r.chars.begin(), r.chars.end());
+            continue;
+        }
+        // Shaping mirrors brackets in a right-to-left run: "(" reads as ")".
+        for (auto it = r.chars.rbegin(); it != r.chars.rend(); ++it) {
+            FriBidiChar m = *it;
+            fribidi_get_mirror_char(*it, &m);
+            out += static_cast<char32_t>(m);
+        }
+    }
     return out;
 }
 
@@ -311,19 +373,17 @@ int TextRaster::lineHeight(int px, bool bold) {
 int TextRaster::lineWidth(const std::string& utf8, int px, bool bold) {
     int w = 0;
     for (const auto& r : runs(utf8)) {
-        TTF_Font* f = font(r.script, px, bold);
+        TTF_Font* f = runFont(r, px, bold);
         int rw = 0, rh = 0;
         if (f && TTF_SizeUTF8(f, r.utf8.c_str(), &rw, &rh) == 0) w += rw;
     }
     return w;
 }
 
-TextImage TextRaster::renderLine(const std::string& utf8, int px, bool bold) {
+TextImage TextRaster::renderLine(const std::string& utf8, int px, bool bold, TextDirection direction) {
     TextImage img;
     if (!ready_) return img;
-    bool rtl = false;
-    std::vector<TextRun> rs = runs(utf8, &rtl);
-    if (rtl) std::reverse(rs.begin(), rs.end());
+    const std::vector<TextRun> rs = displayRuns(utf8, direction);
 
     struct Piece {
         SDL_Surface* s;
@@ -337,7 +397,7 @@ TextImage TextRaster::renderLine(const std::string& utf8, int px, bool bold) {
         descent = -TTF_FontDescent(base);
     }
     for (const auto& r : rs) {
-        TTF_Font* f = font(r.script, px, bold);
+        TTF_Font* f = runFont(r, px, bold);
         if (!f || r.utf8.empty()) continue;
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
@@ -405,23 +465,29 @@ std::vector<std::string> TextRaster::wrap(const std::string& line, int px, bool 
 }
 
 TextImage TextRaster::render(const std::string& utf8, int px, bool bold, int maxWidth) {
+    // Lines wrapped from one paragraph keep its direction, whatever word each starts with.
     std::vector<std::string> lines;
+    std::vector<TextDirection> dirs;
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = utf8.find('\n', start);
-        for (auto& l : wrap(utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start), px, bold,
-                            maxWidth))
+        const std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        bool rtl = false;
+        runs(para, &rtl);
+        for (auto& l : wrap(para, px, bold, maxWidth)) {
             lines.push_back(l);
+            dirs.push_back(rtl ? TextDirection::RightToLeft : TextDirection::LeftToRight);
+        }
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    if (lines.size() == 1) return renderLine(lines[0], px, bold);
+    if (lines.size() == 1) return renderLine(lines[0], px, bold, dirs[0]);
 
     const int skip = lineHeight(px, bold);
     std::vector<TextImage> imgs;
     int width = 0;
-    for (auto& l : lines) {
-        imgs.push_back(renderLine(l, px, bold));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        imgs.push_back(renderLine(lines[i], px, bold, dirs[i]));
         width = std::max(width, imgs.back().width);
     }
     TextImage out;

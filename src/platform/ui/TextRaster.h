@@ -2,11 +2,14 @@
 // Text to pixels: SDL2_ttf shaping with HarfBuzz over Debian's Noto fonts.
 //
 // SDL2_ttf neither falls back between fonts nor reorders right-to-left text,
-// so this layer does both: a line is cut into runs of one script each
-// (spaces and punctuation join the run around them), every run gets the
-// Noto font of its script with HarfBuzz's script and direction set, and the
-// runs are laid side by side in display order (reversed in a right-to-left
-// line). Any language the game offers draws with no missing glyph.
+// so this layer does both: GNU FriBidi gives every character its embedding
+// level by the Unicode bidirectional algorithm (numbers, brackets and
+// direction marks included), a line is cut into runs of one script and one
+// level each (spaces and punctuation join the run around them), every run
+// gets the Noto font of its script with HarfBuzz's script set and the
+// direction its level says, and the runs are laid side by side in display
+// order (the algorithm's rule L2). Any language the game offers draws with
+// no missing glyph.
 
 #include <cstdint>
 #include <map>
@@ -29,9 +32,13 @@ enum class Script {
     Count
 };
 
+// A line's own direction: Auto takes it from its first strong letter.
+enum class TextDirection { Auto, LeftToRight, RightToLeft };
+
 struct TextRun {
     Script script = Script::Latin;
-    bool rightToLeft = false;
+    bool rightToLeft = false;  // the run's level is odd
+    int level = 0;             // bidirectional embedding level
     std::string utf8;
     std::vector<char32_t> chars;
 };
@@ -54,13 +61,18 @@ public:
     bool ready() const { return ready_; }
 
     // The runs of one line in reading order, and whether the line reads
-    // right to left. Invisible direction marks are dropped.
-    std::vector<TextRun> runs(const std::string& utf8, bool* rightToLeftLine = nullptr);
+    // right to left. Invisible direction marks steer the levels and are dropped.
+    std::vector<TextRun> runs(const std::string& utf8, bool* rightToLeftLine = nullptr,
+                              TextDirection direction = TextDirection::Auto);
+    // The runs of one line in display order, left to right.
+    std::vector<TextRun> displayRuns(const std::string& utf8, TextDirection direction = TextDirection::Auto);
+    // The characters of one line as they stand on screen, left to right.
+    std::u32string displayOrder(const std::string& utf8, TextDirection direction = TextDirection::Auto);
     // Characters that would be drawn with no glyph (an empty list: all draw).
     std::vector<char32_t> missingGlyphs(const std::string& utf8);
 
     // One line at `px` pixels. Empty when nothing can be drawn.
-    TextImage renderLine(const std::string& utf8, int px, bool bold);
+    TextImage renderLine(const std::string& utf8, int px, bool bold, TextDirection direction = TextDirection::Auto);
     // Several lines: '\n' breaks, and words wrap at `maxWidth` pixels (0: no wrapping).
     TextImage render(const std::string& utf8, int px, bool bold, int maxWidth = 0);
     int lineWidth(const std::string& utf8, int px, bool bold);
@@ -71,6 +83,7 @@ public:
 
 private:
     TTF_Font* font(Script s, int px, bool bold);
+    TTF_Font* runFont(const TextRun& r, int px, bool bold);
     std::vector<std::string> wrap(const std::string& line, int px, bool bold, int maxWidth);
 
     Log* log_;

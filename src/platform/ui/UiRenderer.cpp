@@ -251,6 +251,10 @@ void UiRenderer::drawImage(const Image& img, const UiRect& r, double scale, floa
     }
     if (img.fillMethod != Image::Fill::None && f <= 0.0f) return;
     const auto radius = static_cast<float>(img.cornerRadius * scale);
+    if (auto it = img.sprite.empty() ? external_.end() : external_.find(img.sprite); it != external_.end()) {
+        quad(part, r, u0, 1.0f - v0, u1, 1.0f - v1, c, radius, 0.0f, radial, it->second);
+        return;
+    }
     const Tex* tex = img.sprite.empty() ? nullptr : iconTexture(img.sprite, std::max(r.w, r.h));
     quad(part, r, u0, v0, u1, v1, c, radius, 0.0f, radial, tex ? tex->id : 0);
 }
@@ -265,7 +269,7 @@ void UiRenderer::drawText(const Text& t, const UiRect& r, double scale, float al
     // fit. A single line may stand a little taller than its box (scripts
     // with tall marks do); wrapped lines must fit in it.
     auto tooBig = [&](const Tex* x) { return x->w > r.w + 1.0 || (wrap > 0 && x->h > r.h + 1.0); };
-    for (int guard = 0; guard < 4 && tex && tooBig(tex); ++guard) {
+    for (int guard = 0; guard < 4 && t.shrinkToFit && tex && tooBig(tex); ++guard) {
         const int line = text_.lineHeight(px, t.bold);
         if (wrap == 0 && tex->w > r.w && r.h >= 2.0 * line) {
             wrap = static_cast<int>(r.w);

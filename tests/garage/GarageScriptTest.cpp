@@ -1,0 +1,60 @@
+// The garage from a headless script: open it, buy, close, and what the
+// closing JSON line says; bad garage lines are refused with the reason.
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string run(const std::string& args) {
+    std::string out;
+    if (std::FILE* p = popen((std::string(TR_PROGRAM) + " " + args + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+TEST(GarageScript, BuysCarTwoAndDrivesOnWithIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tr-garage-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "buy.txt").string();
+    std::ofstream(script) << "0.5 garage coins 60\n"
+                             "1.0 garage\n"
+                             "1.1 garage press Button_NextCar\n"
+                             "1.2 garage press Car2_Press\n"
+                             "1.3 garage press ButtonClose\n";
+    const std::string out = run("--headless --seconds 3 --seed 2 --empty-road --quiet --data-dir " + dir.string() +
+                                " --script " + script);
+    EXPECT_NE(out.find("\"balance\":10"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"garage_car\":2"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"speed_kmh\":"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GarageScript, BadLinesSayWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* mentions;
+    } cases[] = {
+        {"1 garage coins -5", "whole number"},
+        {"1 garage coins lots", "whole number"},
+        {"1 garage open", "press <button>"},
+        {"1 garage press", "press <button>"},
+    };
+    for (const Case& c : cases) {
+        app::Script s;
+        std::string error;
+        EXPECT_FALSE(s.parse(c.line, "t.txt", error)) << c.line;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << ": " << error;
+    }
+}
+
+}  // namespace
