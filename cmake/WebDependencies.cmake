@@ -47,6 +47,8 @@ tr_web_library(SQLite::SQLite3 "${TR_WEB_DEPS}/include" "${lib}/libsqlite3.a")
 tr_web_library(PkgConfig::SDL2 "${TR_WEB_DEPS}/include/SDL2;${TR_WEB_DEPS}/include" "${SDL2_LINK_LIBRARIES}")
 tr_web_library(PkgConfig::SDL2TTF "${TR_WEB_DEPS}/include/SDL2;${TR_WEB_DEPS}/include"
   "${SDL2TTF_LINK_LIBRARIES};${SDL2_LINK_LIBRARIES}")
+set(FRIBIDI_LINK_LIBRARIES ${lib}/libfribidi.a)
+tr_web_library(PkgConfig::FRIBIDI "${TR_WEB_DEPS}/include/fribidi" "${FRIBIDI_LINK_LIBRARIES}")
 tr_web_library(PkgConfig::OPENAL "${CMAKE_CURRENT_LIST_DIR}/web/al" "${OPENAL_LINK_LIBRARIES}")
 tr_web_library(PkgConfig::STB "${TR_WEB_SYSINC}/stb" "tr_stb")
 

@@ -31,7 +31,7 @@ if ! ls "$apt_dir"/lists/*Sources* >/dev/null 2>&1; then
   apt-get "${apt_opts[@]}" update -qq >&2
 fi
 
-packages=(libsdl2 bullet sqlite3 freetype harfbuzz libsdl2-ttf)
+packages=(libsdl2 bullet sqlite3 freetype harfbuzz libsdl2-ttf fribidi)
 key="emcc-$(emcc -dumpversion)"
 for p in "${packages[@]}"; do
   v=$(apt-cache "${apt_opts[@]}" showsrc "$p" | sed -n 's/^Version: //p' | sort -V | tail -1)
@@ -89,6 +89,27 @@ emcc $cflags -DTTF_USE_HARFBUZZ=1 -I"$prefix/include/SDL2" -I"$prefix/include/fr
   -I"$prefix/include/harfbuzz" -c "$ttf/SDL_ttf.c" -o SDL_ttf.o
 emar rcs "$prefix/lib/libSDL2_ttf.a" SDL_ttf.o
 cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
+
+# FriBidi's tarball carries its generated Unicode tables; only the
+# configure-made header is written here (its autotools do not know
+# emscripten).
+echo "web-deps: FriBidi" >&2
+fb=$(srcdir fribidi)
+fbv=${fb##*/fribidi-}
+IFS=. read -r fb_major fb_minor fb_micro <<<"$fbv"
+sed -e "s/@PACKAGE@/fribidi/;s/@PACKAGE_NAME@/GNU FriBidi/;s/@PACKAGE_BUGREPORT@//;s/@FRIBIDI_VERSION@/$fbv/" \
+  -e "s/@FRIBIDI_MAJOR_VERSION@/$fb_major/;s/@FRIBIDI_MINOR_VERSION@/$fb_minor/;s/@FRIBIDI_MICRO_VERSION@/$fb_micro/" \
+  -e "s/@FRIBIDI_INTERFACE_VERSION@/4/g;s/@SIZEOF_INT@/4/;s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+  -e "s/@configure_input@/written by scripts\/web-deps.sh/" "$fb/lib/fribidi-config.h.in" >"$fb/lib/fribidi-config.h"
+mkdir -p fribidi-o
+for c in "$fb"/lib/*.c; do
+  o=fribidi-o/$(basename "$c" .c).o
+  emcc $cflags -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DHAVE_STRINGIZE=1 -DFRIBIDI_LIB_STATIC -I"$fb/lib" \
+    -Wno-enum-conversion -c "$c" -o "$o"
+done
+emar rcs "$prefix/lib/libfribidi.a" fribidi-o/*.o
+mkdir -p "$prefix/include/fribidi"
+cp "$fb"/lib/fribidi*.h "$prefix/include/fribidi/"
 
 # SQLite's source tree makes its single-file amalgamation with tclsh.
 echo "web-deps: SQLite" >&2

@@ -77,14 +77,24 @@ void frame(void*) {
     }
 }
 
-// "WindowLobby/Button_RunGame": a root object, then children by name.
+// The first object named `name` below `o` (not `o` itself), depth first.
+eng::Object* below(eng::Object& o, std::string_view name) {
+    for (eng::Object* c : o.children()) {
+        if (c->name() == name) return c;
+        if (eng::Object* f = below(*c, name)) return f;
+    }
+    return nullptr;
+}
+
+// "WindowCrash/ButtonOk": an object by name, then each next name somewhere
+// below the one before (a window's button sits in its panel).
 eng::Object* findPath(eng::Scene& s, std::string_view path) {
     std::size_t slash = path.find('/');
     eng::Object* o = s.find(path.substr(0, slash));
     while (o && slash != std::string_view::npos) {
         path.remove_prefix(slash + 1);
         slash = path.find('/');
-        o = o->findChild(path.substr(0, slash));
+        o = below(*o, path.substr(0, slash));
     }
     return o;
 }

@@ -10,12 +10,12 @@ import { serve } from '../../web/serve.mjs';
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const buildDir = process.env.TR_WEB_BUILD || join(root, 'build-web');
 
-// The objects a player's taps go to. The run flow's windows take over these
-// roles as they arrive: start: 'WindowLobby/Button_RunGame', driveOn:
-// 'WindowCrash/ButtonOk'. `start` null: the page opens on the run itself.
+// The objects a player's taps go to ("Window/Button": the button somewhere
+// in that window). `start` null: the page opens on the run itself, until
+// the lobby's 'WindowLobby/Button_RunGame' arrives.
 export const flow = {
   start: null,
-  driveOn: 'DriveAgain',
+  driveOn: 'WindowCrash/ButtonOk',
   steerLeft: 'ButtonLeft',
   steerRight: 'ButtonRight',
 };
