@@ -9,6 +9,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "shell/LocalizationManager.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -37,9 +38,12 @@ WebRun* web = nullptr;
 // 20 MB a weight, so it stays on the server until a language asks for it.
 constexpr const char* kCjkDir = "/usr/share/fonts/opentype/noto";
 
-bool needsCjk(const std::string& language) {
-    return language == "Japanese" || language == "Korean" || language == "Chinese" ||
-           language == "ChineseSimplified" || language == "ChineseTraditional";
+// The language the interface speaks now (the localisation's English name).
+bool needsCjk(eng::Scene& scene) {
+    const auto* m = scene.findComponent<LocalizationManager>();
+    if (!m) return false;
+    const std::string& language = m->systemLocaleTranslate;
+    return language == "Japanese" || language == "Korean" || language == "Chinese";
 }
 
 bool haveCjkFont() {
@@ -70,7 +74,7 @@ void frame(void*) {
         // closed tab loses nothing the game saved.
         w.syncedWrites = store.writeCount();
         trSyncStore();
-        if (!w.fontPending && needsCjk(store.getString("Language")) && !haveCjkFont()) {
+        if (!w.fontPending && needsCjk(w.game->engine().scene()) && !haveCjkFont()) {
             w.fontPending = true;
             trFetchCjkFont(kCjkDir);
         }
@@ -113,7 +117,7 @@ int runInBrowser(Game& game, const Options& options) {
     web->devices = installWindowedDevices(game, *web->loop);
     eng::KeyValueStore& store = game.engine().services().store();
     web->syncedWrites = store.writeCount();
-    if (needsCjk(store.getString("Language")) && !haveCjkFont()) {
+    if (needsCjk(game.engine().scene()) && !haveCjkFont()) {
         web->fontPending = true;
         trFetchCjkFont(kCjkDir);
     }

@@ -141,6 +141,18 @@ describe('playing', () => {
     await ctx.close();
   });
 
+  test('choosing Japanese fetches the CJK font, and the game goes on', async () => {
+    const ctx = await newPhone(browser);
+    const page = await openGame(ctx, url);
+    await toTheRun(page);
+    const cjk = page.waitForResponse((r) => r.url().endsWith('/fonts/NotoSansCJK-Regular.ttc') && r.ok());
+    assert.equal(await command(page, 'language Japanese'), '');
+    await cjk;
+    await waitGameSeconds(page, 0.5);
+    noFaults(page);
+    await ctx.close();
+  });
+
   test('Escape leaves the game running: a page cannot close its tab', async () => {
     const ctx = await newPhone(browser, { touch: false, viewport: { width: 1280, height: 720 } });
     const page = await openGame(ctx, url);
