@@ -29,7 +29,9 @@ struct WebRun {
     WindowedLoop* loop = nullptr;
     std::shared_ptr<WindowedDevices> devices;
     std::uint64_t syncedWrites = 0;
+    const LocalizationManager* languages = nullptr;
     bool fontPending = false;
+    bool fontFetched = false;
     std::string text;  // what the last hook returned, kept while JavaScript reads it
 };
 WebRun* web = nullptr;
@@ -39,8 +41,7 @@ WebRun* web = nullptr;
 constexpr const char* kCjkDir = "/usr/share/fonts/opentype/noto";
 
 // The language the interface speaks now (the localisation's English name).
-bool needsCjk(eng::Scene& scene) {
-    const auto* m = scene.findComponent<LocalizationManager>();
+bool needsCjk(const LocalizationManager* m) {
     if (!m) return false;
     const std::string& language = m->systemLocaleTranslate;
     return language == "Japanese" || language == "Korean" || language == "Chinese";
@@ -62,9 +63,14 @@ EM_JS(void, trSyncStore, (), { trPage.syncStore(); });
 void frame(void*) {
     WebRun& w = *web;
     eng::KeyValueStore& store = w.game->engine().services().store();
+    // Asked for before the frame that would draw the language's texts
+    // (the start-up shell picks a saved language in a frame), and the game
+    // held still until it is there rather than draw them without glyphs.
+    if (!w.fontFetched && needsCjk(w.languages) && !haveCjkFont()) {
+        w.fontFetched = w.fontPending = true;
+        trFetchCjkFont(kCjkDir);
+    }
     if (w.fontPending) {
-        // Hold the game still rather than draw its texts once without glyphs:
-        // the text cache would keep the blank ones.
         if (!trFontsArrived()) return;
         w.fontPending = false;
     }
@@ -74,10 +80,6 @@ void frame(void*) {
         // closed tab loses nothing the game saved.
         w.syncedWrites = store.writeCount();
         trSyncStore();
-        if (!w.fontPending && needsCjk(w.game->engine().scene()) && !haveCjkFont()) {
-            w.fontPending = true;
-            trFetchCjkFont(kCjkDir);
-        }
     }
 }
 
@@ -117,10 +119,7 @@ int runInBrowser(Game& game, const Options& options) {
     web->devices = installWindowedDevices(game, *web->loop);
     eng::KeyValueStore& store = game.engine().services().store();
     web->syncedWrites = store.writeCount();
-    if (needsCjk(game.engine().scene()) && !haveCjkFont()) {
-        web->fontPending = true;
-        trFetchCjkFont(kCjkDir);
-    }
+    web->languages = game.engine().scene().findComponent<LocalizationManager>();
     // The browser's own beat (requestAnimationFrame): it matches the display
     // and stops while the tab is hidden.
     emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
