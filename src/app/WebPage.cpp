@@ -6,6 +6,7 @@
 #include "app/Script.h"
 #include "app/WindowedDevices.h"
 #include "app/WindowedLoop.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -59,6 +60,14 @@ EM_JS(void, trFetchCjkFont, (const char* dir), {
 EM_JS(int, trFontsArrived, (), { return trPage.fontsPending ? 0 : 1; });
 
 EM_JS(void, trSyncStore, (), { trPage.syncStore(); });
+
+// Links open in a new tab; a page may only do so from a gesture, which a
+// button's click is.
+EM_JS(int, trOpenUrl, (const char* url), { return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0; });
+
+EM_JS(void, trCopyText, (const char* text), {
+    if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(function () {});
+});
 
 void frame(void*) {
     WebRun& w = *web;
@@ -117,6 +126,9 @@ int runInBrowser(Game& game, const Options& options) {
         return 1;
     }
     web->devices = installWindowedDevices(game, *web->loop);
+    eng::AppServices& app = game.engine().services().app;
+    app.urlOpener = [](const std::string& url) { return trOpenUrl(desktopLink(url).c_str()) != 0; };
+    app.clipboard = [](const std::string& text) { trCopyText(text.c_str()); };
     eng::KeyValueStore& store = game.engine().services().store();
     web->syncedWrites = store.writeCount();
     web->languages = game.engine().scene().findComponent<LocalizationManager>();

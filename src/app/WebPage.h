@@ -4,7 +4,8 @@
 // while the game goes on. Progress lives on IndexedDB (web/page.js mounts it
 // and reads it back before main() runs) and is written back after every
 // committed store write; the CJK font is fetched only when the chosen
-// language needs it.
+// language needs it; links open in a new tab and shared text goes to the
+// clipboard.
 //
 // The page's JavaScript also reaches a few C functions (all `tr_web_*`): the
 // run's state as the headless runner's JSON line, the on-screen rectangle
