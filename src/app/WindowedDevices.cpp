@@ -75,7 +75,7 @@ bool WindowedDevices::handleEvent(const SDL_Event& e) {
     return false;
 }
 
-void installWindowedDevices(Game& game, WindowedLoop& loop) {
+std::shared_ptr<WindowedDevices> installWindowedDevices(Game& game, WindowedLoop& loop) {
     eng::AppServices& app = game.engine().services().app;
     app.urlOpener = [](const std::string& url) { return eng::openWithDesktop(desktopLink(url)); };
     app.clipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
@@ -93,6 +93,7 @@ void installWindowedDevices(Game& game, WindowedLoop& loop) {
     devices->setScreen(d.x, d.y);
     loop.addEventHandler([devices](const SDL_Event& e) { return devices->handleEvent(e); });
     loop.addOverlay([devices](const OverlayFrame& f) { devices->draw(f.drawableWidth, f.drawableHeight); });
+    return devices;
 }
 
 }  // namespace app

@@ -145,6 +145,11 @@ void AppServices::refreshFocus() {
 }
 
 bool openWithDesktop(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; the browser build opens links itself.
+    (void)url;
+    return false;
+#else
     std::string arg = url;
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
     pid_t pid = 0;
@@ -153,6 +158,7 @@ bool openWithDesktop(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace eng
