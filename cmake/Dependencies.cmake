@@ -1,4 +1,8 @@
 # Every dependency comes from Debian's packages (scripts/deps.sh); nothing is vendored.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm REQUIRED)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs, only those that are missing.
+# Installs the Debian packages the game needs, only those that are missing;
+# extra package names on the command line join them (./web.sh's compiler).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libstb-dev fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libopenal-dev libbullet-dev libsqlite3-dev
   python3-glad libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libglm-dev
+  "$@"
 )
 
 missing=()

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    static app::Game game;  // the page calls its frames after main() has returned
+#else
     app::Game game;
+#endif
     return game.run(options);
 }

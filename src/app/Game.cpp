@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/Screenshot.h"
 #include "app/SettingsFile.h"
+#include "app/WebPage.h"
 #include "app/WindowedLoop.h"
 #include "platform/physics/BulletPhysics.h"
 #include "platform/core/KeyValueStore.h"
@@ -77,7 +78,6 @@ bool Game::setUp(const Options& o, std::string& error) {
     return true;
 }
 
-namespace {
 std::string reportLine(Game& game, double wall) {
     eng::Engine& e = game.engine();
     scene::ReportObject line;
@@ -88,7 +88,6 @@ std::string reportLine(Game& game, double wall) {
     for (auto& [k, f] : game.built().report.fields()) line.emplace_back(k, f());
     return scene::toJson(line);
 }
-}  // namespace
 
 std::string runHeadless(Game& game, double seconds, std::ostream* interim) {
     constexpr double kFrame = 1.0 / 60.0;
@@ -124,6 +123,9 @@ int Game::run(const Options& o) {
         std::cout << json << std::endl;
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(*this, o);
+#endif
     WindowedLoop loop;
     if (!loop.open(*this, o, error)) {
         std::fprintf(stderr, "tarmac-run: %s (run with --headless --seconds N to play without a window)\n", error.c_str());

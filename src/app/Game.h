@@ -38,5 +38,7 @@ private:
 // Returns the closing JSON line; with --report-every, the same line is also
 // written to `interim` at each such mark of game time on the way.
 std::string runHeadless(Game& game, double seconds, std::ostream* interim = nullptr);
+// The runner's JSON line for the game as it stands.
+std::string reportLine(Game& game, double wall);
 
 }  // namespace app

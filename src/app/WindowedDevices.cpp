@@ -51,7 +51,7 @@ void WindowedDevices::draw(int w, int h) {
     ui_.draw(w, h);
 }
 
-void installWindowedDevices(Game& game, WindowedLoop& loop) {
+std::shared_ptr<WindowedDevices> installWindowedDevices(Game& game, WindowedLoop& loop) {
     eng::AppServices& app = game.engine().services().app;
     app.urlOpener = [](const std::string& url) { return eng::openWithDesktop(url); };
     app.clipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
@@ -70,6 +70,7 @@ void installWindowedDevices(Game& game, WindowedLoop& loop) {
     if (auto* focus = game.engine().scene().findComponent<eng::UiFocusControl>()) focus->setScreen(d.x, d.y);
     loop.addEventHandler([devices](const SDL_Event& e) { return devices->handleEvent(e); });
     loop.addOverlay([devices](const OverlayFrame& f) { devices->draw(f.drawableWidth, f.drawableHeight); });
+    return devices;
 }
 
 }  // namespace app

@@ -17,6 +17,13 @@ namespace app {
 namespace {
 // Taken while the program starts, before main: "launch" for the first frame's time.
 const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+// A page cannot close its tab (and Escape leaves the browser's fullscreen
+// there): a closed window would only stop the game.
+#ifdef __EMSCRIPTEN__
+constexpr bool kEscapeCloses = false;
+#else
+constexpr bool kEscapeCloses = true;
+#endif
 }  // namespace
 
 int shownMap(const eng::KeyValueStore& store) {
@@ -33,6 +40,11 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     wo.fullscreen = o.fullscreen;
     wo.vsync = o.vsync;
     wo.samples = o.msaaGiven ? o.msaa : eng::WindowOptions::kAffordable;
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page's size (the page's CSS sets it), turned
+    // upright or sideways.
+    wo.resizable = true;
+#endif
     window_ = eng::Window::open(wo, error);
     if (!window_) return false;
     renderer_ = eng::Renderer::create(game.engine().scene(), error);
@@ -42,6 +54,11 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     // slower of the two and the cap never bites.
     const int cap = o.maxFps ? *o.maxFps : (window_->refreshRate() > 0 ? window_->refreshRate() : 60);
     framePeriod_ = cap > 0 ? 1.0 / cap : 0.0;
+#ifdef __EMSCRIPTEN__
+    // The browser's frame callback keeps the beat; a wait here would only
+    // spin the page's one thread.
+    framePeriod_ = 0.0;
+#endif
     quitAfter_ = o.seconds ? *o.seconds : -1.0;
     renderScale_ = o.renderScale;
     start_ = last_ = nextFrame_ = std::chrono::steady_clock::now();
@@ -59,7 +76,7 @@ bool WindowedLoop::frame() {
                 taken = true;
                 break;
             }
-        if (!taken && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) window_->requestClose();
+        if (kEscapeCloses && !taken && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) window_->requestClose();
     }
     if (window_->closeRequested()) return false;
 
@@ -75,7 +92,9 @@ bool WindowedLoop::frame() {
             engine.audioBackend().sync(engine.scene(), quiet, 0.0);
             silenced_ = true;
         }
+#ifndef __EMSCRIPTEN__
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
         last_ = nextFrame_ = std::chrono::steady_clock::now();
         return true;
     }

@@ -82,9 +82,11 @@ private:
     void noteBackground(const SDL_Event& e);
 };
 
+class WindowedDevices;
 // Plugs the input devices and the interface into the window's loop; the
-// interface's own file fills it (WindowedDevices.cpp).
-void installWindowedDevices(Game& game, WindowedLoop& loop);
+// interface's own file fills it (WindowedDevices.cpp). The loop keeps them;
+// the caller may too.
+std::shared_ptr<WindowedDevices> installWindowedDevices(Game& game, WindowedLoop& loop);
 
 // The map the world shows: the saved "SaveMap", 1 when it is absent or out of range.
 int shownMap(const eng::KeyValueStore& store);

@@ -148,6 +148,10 @@ void AppServices::refreshFocus() {
 }
 
 bool desktopHandlesScheme(const std::string& scheme) {
+#ifdef __EMSCRIPTEN__
+    (void)scheme;
+    return false;
+#else
     std::string what = "x-scheme-handler/" + scheme;
     char* argv[] = {const_cast<char*>("xdg-mime"), const_cast<char*>("query"), const_cast<char*>("default"), what.data(),
                     nullptr};
@@ -170,9 +174,15 @@ bool desktopHandlesScheme(const std::string& scheme) {
     waitpid(pid, &status, 0);
     // It names a .desktop file when there is a handler, and nothing otherwise.
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && answer.find(".desktop") != std::string::npos;
+#endif
 }
 
 bool openWithDesktop(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; the browser build opens links itself.
+    (void)url;
+    return false;
+#else
     const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     if (!web) {
         const auto colon = url.find(':');
@@ -186,6 +196,7 @@ bool openWithDesktop(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace eng

@@ -43,9 +43,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     const int asked = o.samples == WindowOptions::kAffordable ? 4 : o.samples;
     for (const int samples : {asked > 1 ? asked : 0, 0}) {
         SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+        // WebGL2: OpenGL ES 3.0, which the renderer keeps to everywhere.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -94,6 +101,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
             return open(plain, error);
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The browser shows every frame at the display's beat; the swap interval
+    // would set the timing of a main loop that does not exist yet.
+    w->vsync_ = true;
+#else
     if (o.vsync) {
         // Adaptive sync first (tears rather than halving the rate on a late
         // frame), plain sync when the driver has no adaptive mode.
@@ -101,6 +113,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+#endif
     return w;
 }
 

@@ -534,13 +534,13 @@ struct Renderer::Impl : SceneObserver {
         };
         struct KeyHash {
             std::size_t operator()(const VertexKey& k) const {
-                std::size_t h = 1469598103934665603ull;
+                std::uint64_t h = 1469598103934665603ull;  // 64-bit FNV also where size_t is 32 bits
                 for (float f : k.v) {
                     std::uint32_t bits;
                     std::memcpy(&bits, &f, sizeof bits);
                     h = (h ^ bits) * 1099511628211ull;
                 }
-                return h;
+                return static_cast<std::size_t>(h);
             }
         };
         std::unordered_map<VertexKey, std::uint32_t, KeyHash> seen;
