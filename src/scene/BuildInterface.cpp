@@ -5,10 +5,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/UiLayout.h"
+#include "pickups/PortalFlash.h"
 #include "run/SoundListControl.h"
 #include "scene/Sounds.h"
 #include "vehicle/CarAudio.h"
 #include "vehicle/CarControl.h"
+#include "vehicle/CrashEffects.h"
 
 namespace scene {
 
@@ -230,8 +232,12 @@ void buildHud(eng::Engine& engine) {
     canvas.referenceResolution = kReference;
     canvas.matchWidthOrHeight = kMatch;
     canvas.minimumWidth = kMinimumWidth;
-    // The whole screen flashes white at a crash (CrashEffects); clear otherwise.
+    // The whole screen flashes white at a crash (CrashEffects) and at a
+    // portal's cut (PortalFlash); clear otherwise. Handed over here: the run
+    // screen is hidden behind the lobby when those start.
     picture(hud, "", eng::Color{1.0f, 0.97f, 0.9f, 0.0f});
+    if (auto* fx = s.findComponent<CrashEffects>()) fx->flash = hud.get<eng::Image>();
+    if (auto* pf = s.findComponent<PortalFlash>()) pf->flash = hud.get<eng::Image>();
 
     // Coin balance, which is also the shop button.
     const Place coinPlace = at({0.0, 1.0}, {0.0, 1.0}, {28.0, -22.0}, {240.0, 68.0});

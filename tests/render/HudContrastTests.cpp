@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/UiLayout.h"
 #include "platform/ui/UiOverlay.h"
+#include "support/StartRun.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,8 @@ TEST(HudContrast, EveryTextAndIconReadsOnEveryMap) {
         app::FrameCamera camera;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;
         eng::Engine& e = game.engine();
+        e.frame(1.0 / 60.0);
+        ASSERT_TRUE(testsupport::startRun(e.scene()));
         while (e.services().time.time() < *o.at) {
             e.frame(1.0 / 60.0);
             camera.update();
