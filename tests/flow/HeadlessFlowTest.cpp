@@ -80,7 +80,14 @@ TEST(HeadlessFlow, AScriptTapsThroughTheWindowsAndTheReportFollowsTheState) {
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
               (std::vector<std::string>{"Starting", "Lobby", "Start screen", "Running", "Crashing"}));
     // The report verb's lines, after the frame of their taps.
-    EXPECT_NE(lines[0].find("\"windows\":[\"WindowLoading\"]"), std::string::npos) << lines[0];
+    // The first second every window shows (the loading screen on top); then
+    // the loading screen alone.
+    EXPECT_NE(lines[0].find("\"WindowLoading\"]"), std::string::npos) << lines[0];
+    bool loadingAlone = false;
+    for (const auto& l : lines)
+        loadingAlone = loadingAlone || (l.find("\"game_seconds\":1.2,") != std::string::npos &&
+                                        l.find("\"windows\":[\"WindowLoading\"]") != std::string::npos);
+    EXPECT_TRUE(loadingAlone);
     bool lobby = false;
     for (const auto& l : lines) lobby = lobby || l.find("\"windows\":[\"WindowLobby\"]") != std::string::npos;
     EXPECT_TRUE(lobby);
