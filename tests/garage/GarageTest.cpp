@@ -43,7 +43,9 @@ protected:
         g = window->get<MenuWindowControl>();
         noMoney = find("WindowNoMoney");
         ASSERT_NE(noMoney, nullptr);
-        if (startsRun()) ASSERT_TRUE(testsupport::startRun(engine().scene()));
+        if (startsRun()) {
+            ASSERT_TRUE(testsupport::startRun(engine().scene()));
+        }
         // Past the launch's first second, when the windows shown for their set-up hide.
         while (engine().services().time.time() < (startsRun() ? 1.05 : 1.6)) frames(1);
         EXPECT_FALSE(window->activeSelf()) << "the garage is hidden once its start step has run";
