@@ -2,6 +2,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/RewardedVideo.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
@@ -106,12 +107,20 @@ void AutopilotLoop::update() {
         nextTap_ = std::max(nextTap_, time().time() + tapGap);
     }
     if (time().time() < nextTap_) return;
+    // The windows shown for their first second are not for tapping: a player
+    // waits for the loading screen to give way to the lobby.
+    if (state == "Starting") return;
 
     // Whatever stands in the way first.
     if (tap("WindowRate/Close") || tap("WindowRateApp/Later") || tap("WindowShare/Close") ||
         tap("WindowNoMoney/ButtonClose"))
         return;
-    if (shown("WindowVideo")) return;  // watched to its end
+    if (shown("WindowVideo")) {
+        // Watched to its end, then closed with its close button.
+        const auto* video = scene().findComponent<eng::RewardedVideoService>();
+        if (video && video->clipEnded()) tap("WindowVideo/ButtonCloseVideo");
+        return;
+    }
     if (tap("WindowReward/ButtonOk")) return;
 
     if (state == "Lobby") {

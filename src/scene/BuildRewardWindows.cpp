@@ -138,9 +138,8 @@ void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltS
             car->menuButtonControl = &menu;
         }
 
-    // Hidden until a crash; their logic needs no start-up step of its own.
-    crashWin.hide();
-    rewardWin.hide();
+    // Like every window they start shown; the menu button's registry hides
+    // them after the first second.
 
     out.report.add("ads", [&ads, &service] {
         return ReportObject{{"loaded", ads.load_RewardAds},

@@ -19,6 +19,7 @@
 #include "windows/ShareManager.h"
 #include "windows/WindowRateControl.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -69,9 +70,16 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
         EXPECT_EQ(g.store().getInt("awakeAppCounter"), c.counterAfter);
         g.frame();
         EXPECT_EQ(g.state(), "Starting");
-        EXPECT_EQ(scene::visibleWindows(g.scene()), std::vector<std::string>{"WindowLoading"});
+        // Every window shows for its first second so its set-up runs...
+        std::vector<std::string> first = scene::visibleWindows(g.scene());
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (std::vector<std::string>{"WindowCrash", "WindowLoading", "WindowMenu", "WindowNoMoney",
+                                                   "WindowReward"}));
         EXPECT_TRUE(g.frozen()) << "the car stands from the launch on";
-        g.runFor(1.4);
+        g.runFor(1.1);
+        // ... then the loading screen alone until it gives way to the lobby.
+        EXPECT_EQ(scene::visibleWindows(g.scene()), std::vector<std::string>{"WindowLoading"});
+        g.runFor(0.3);
         EXPECT_EQ(g.state(), "Starting") << "the loading screen shows 1.5 s";
         g.runFor(0.2);
         EXPECT_EQ(g.state(), "Lobby");
@@ -83,15 +91,17 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
 }
 
 TEST(StartUp, EveryWindowShowsForItsFirstSecondThenTheRoutedOnesHide) {
-    // The garage, shop, crash, reward and no-money windows as plain objects.
+    // The garage, shop, crash, reward and no-money windows; the shop, which
+    // the scene does not build yet, as a plain object.
     const char* names[] = {"WindowMenu", "WindowShop", "WindowCrash", "WindowReward", "WindowNoMoney"};
     eng::Engine engine;
     engine.services().log.setQuiet(true);
-    for (const char* n : names) engine.scene().create(n);
     scene::BuiltScene built;
     scene::SceneOptions o;
     o.emptyRoad = true;
     scene::buildScene(engine, o, built);
+    for (const char* n : names)
+        if (!engine.scene().find(n)) engine.scene().create(n);
     engine.begin();
     while (engine.services().time.time() < 0.95) engine.frame(1.0 / 60.0);
     for (const char* n : names) EXPECT_NE(engine.scene().find(n), nullptr) << n << " is shown at first";
@@ -353,35 +363,10 @@ TEST(Focus, AWindowWithoutAScopeOfItsOwnGetsOneAndEscapePressesItsCloseButton) {
     EXPECT_FALSE(g.frozen()) << "... and only that";
 }
 
-// The autopilot's hands with a garage standing in for the garage's own:
-// browse buttons, a buy button that shows with its car's preview, a close.
+// The autopilot's hands in the garage: browse to the cheapest item, buy it
+// with its buy button (shown with its preview), close.
 TEST(AutopilotLoop, PausesIntoTheGarageBrowsesToTheCheapestItemBuysItAndCloses) {
-    namespace st = scene::style;
     Game g([](eng::KeyValueStore& s) { s.setInt("Player Score", 120); });
-    auto w = st::window(g.scene(), "WindowMenu", "GARAGE", {900, 600});
-    int preview = 1;
-    std::vector<eng::Object*> buys;
-    for (int n = 2; n <= 4; ++n) {
-        auto& b = st::bigButton(g.scene(), *w.body, "Car" + std::to_string(n) + "_Press", st::bottomRow(0, 1), "", "BUY");
-        b.onClick.add([&g, n] {
-            g.store().setInt("Player Score", g.store().getInt("Player Score") - (n == 2 ? 50 : (n - 2) * 100));
-            g.store().setInt("LockCar_" + std::to_string(n), 1);
-        });
-        b.object().hide();
-        buys.push_back(&b.object());
-    }
-    auto& next = st::iconButton(g.scene(), *w.body, "Button_NextCar", st::centered({80, 80}, {300, 0}), "arrow_right");
-    next.onClick.add([&] {
-        preview = preview % 4 + 1;
-        for (int n = 2; n <= 4; ++n) buys[n - 2]->setActive(n == preview);
-    });
-    auto& close = st::closeButton(g.scene(), *w.panel);
-    close.onClick.add([&] {
-        w.root->hide();
-        g.car->PausedGameOff();
-    });
-    w.root->hide();
-    g.scene().findComponent<MenuButtonControl>()->windowMenu = w.root;
     auto& loop = g.scene().create("Hands").add<app::AutopilotLoop>();
     loop.garageEvery = 1;
 
@@ -394,6 +379,7 @@ TEST(AutopilotLoop, PausesIntoTheGarageBrowsesToTheCheapestItemBuysItAndCloses) 
     EXPECT_EQ(loop.itemsOwned(), 3);
     const std::vector<std::string> expected{"WindowLobby/Button_RunGame", "WindowStart/SkipWindow", "Hud/ButtonMenu",
                                             "WindowMenu/Button_NextCar", "WindowMenu/Car2_Press",
+                                            "WindowRate/Close",  // car 2 bought: the rating is offered
                                             "WindowMenu/ButtonClose"};
     EXPECT_EQ(loop.taps, expected);
     EXPECT_EQ(g.state(), "Running") << "back in the run after the garage";

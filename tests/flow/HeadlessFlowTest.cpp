@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -80,10 +81,50 @@ TEST(HeadlessFlow, AScriptTapsThroughTheWindowsAndTheReportFollowsTheState) {
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
               (std::vector<std::string>{"Starting", "Lobby", "Start screen", "Running", "Crashing"}));
     // The report verb's lines, after the frame of their taps.
-    EXPECT_NE(lines[0].find("\"windows\":[\"WindowLoading\"]"), std::string::npos) << lines[0];
+    // The first second every window shows (the loading screen on top); then
+    // the loading screen alone.
+    EXPECT_NE(lines[0].find("\"WindowLoading\"]"), std::string::npos) << lines[0];
+    bool loadingAlone = false;
+    for (const auto& l : lines)
+        loadingAlone = loadingAlone || (l.find("\"game_seconds\":1.2,") != std::string::npos &&
+                                        l.find("\"windows\":[\"WindowLoading\"]") != std::string::npos);
+    EXPECT_TRUE(loadingAlone);
     bool lobby = false;
     for (const auto& l : lines) lobby = lobby || l.find("\"windows\":[\"WindowLobby\"]") != std::string::npos;
     EXPECT_TRUE(lobby);
+}
+
+// docs/loop-with-video.txt: launch, lobby, start screen, run, crash, the X2
+// video, the reward window's OK, OK and running again, a report at each step.
+TEST(HeadlessFlow, TheShippedScriptGoesRoundTheLoopWithTheVideo) {
+    const auto lines = run("--seconds 46 --seed 4 --empty-road --script " TR_SOURCE_DIR "/docs/loop-with-video.txt");
+    ASSERT_EQ(lines.size(), 12u) << "eleven reports and the closing line";
+    struct Step {
+        const char* state;
+        const char* windows;  // the list as the line gives it
+        long balance;
+    };
+    const Step steps[] = {
+        {"Starting", "[\"WindowMenu\",\"WindowCrash\",\"WindowNoMoney\",\"WindowReward\",\"WindowLoading\"]", 0},
+        {"Lobby", "[\"WindowLobby\"]", 0},
+        {"Start screen", "[\"WindowStart\"]", 0},
+        {"Running", "[]", 0},
+        {"Crashing", "[]", 35},
+        {"Crash window", "[\"WindowCrash\"]", 35},
+        {"Crash window", "[\"WindowCrash\",\"WindowVideo\"]", 35},
+        {"Crash window", "[\"WindowCrash\",\"WindowReward\"]", 105},  // 70 for the video
+        {"Crash window", "[\"WindowCrash\"]", 105},
+        {"Running", "[]", 122},  // OK adds half the run's 35
+        {"Running", "[]", 122},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(text(lines[i], "state"), steps[i].state) << "report " << i;
+        EXPECT_NE(lines[i].find(std::string("\"windows\":") + steps[i].windows), std::string::npos) << "report " << i;
+        EXPECT_EQ(number(lines[i], "balance"), steps[i].balance) << "report " << i;
+    }
+    EXPECT_EQ(number(lines.back(), "videos_watched"), 1);
+    EXPECT_GT(number(lines.back(), "z"), 60) << "the new run drives off";
 }
 
 TEST(HeadlessFlow, AScriptNamingAMissingPathIsABadInput) {

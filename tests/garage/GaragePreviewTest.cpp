@@ -7,6 +7,7 @@
 #include "platform/core/SceneView.h"
 #include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
+#include "support/StartRun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ protected:
         ASSERT_TRUE(game.setUp(o, error)) << error;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;
         frame();
+        drawnAtLaunch = drawn();
+        // Into a run, past the launch's first second when the windows shown for their set-up hide.
+        ASSERT_TRUE(testsupport::startRun(engine().scene()));
+        while (engine().services().time.time() < 1.05) engine().frame(1.0 / 60.0);
     }
     eng::Engine& engine() { return game.engine(); }
     std::vector<std::uint8_t> frame() {
@@ -60,21 +65,24 @@ protected:
 
     app::Game game;
     app::FrameCamera camera;
+    int drawnAtLaunch = -1;  // the first frame, when every window shows for its set-up
 };
 
 TEST_F(GaragePreview, ShowsTheModelAndTheMapAndCostsNothingWhileHidden) {
     frame();
     EXPECT_EQ(drawn(), 0) << "the hidden garage draws no preview";
 
+    EXPECT_EQ(drawnAtLaunch, 2) << "the garage shown at launch: the car and, the first time, the map";
+
     scene::openGarage(engine());
     auto shot = frame();
-    EXPECT_EQ(drawn(), 2) << "the car and, the first time, the map";
+    EXPECT_EQ(drawn(), 1) << "the car; the map's picture from the launch is kept";
     // A model and a road have many colours; an empty stage a handful.
     EXPECT_GT(colours(shot, "CarPreview_1").size(), 20u);
     EXPECT_GT(colours(shot, "MapPreview_1").size(), 20u);
     const auto car1 = colours(shot, "CarPreview_1");
     shot = frame();
-    EXPECT_EQ(drawn(), 1) << "the map picture is kept; the car turns on";
+    EXPECT_EQ(drawn(), 1) << "the car turns on";
 
     eng::Object* next = engine().scene().find("Button_NextCar");
     ASSERT_NE(next, nullptr);
@@ -82,7 +90,7 @@ TEST_F(GaragePreview, ShowsTheModelAndTheMapAndCostsNothingWhileHidden) {
     shot = frame();
     EXPECT_NE(colours(shot, "CarPreview_2"), car1) << "another car, another picture";
 
-    scene::openGarage(engine());  // the stand-in pause keeps the window open
+    scene::openGarage(engine());  // the menu button again: the garage stays open
     engine().scene().find("WindowMenu")->hide();
     frame();
     EXPECT_EQ(drawn(), 0);

@@ -26,16 +26,20 @@ TEST(GarageScript, BuysCarTwoAndDrivesOnWithIt) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string script = (dir / "buy.txt").string();
+    // Into the run (the lobby after the loading screen, the start screen), then the garage.
     std::ofstream(script) << "0.5 garage coins 60\n"
-                             "1.0 garage\n"
-                             "1.1 garage press Button_NextCar\n"
-                             "1.2 garage press Car2_Press\n"
-                             "1.3 garage press ButtonClose\n";
-    const std::string out = run("--headless --seconds 3 --seed 2 --empty-road --quiet --data-dir " + dir.string() +
+                             "1.7 click WindowLobby/Button_RunGame\n"
+                             "1.8 click WindowStart/SkipWindow\n"
+                             "2.0 garage\n"
+                             "2.1 garage press Button_NextCar\n"
+                             "2.2 garage press Car2_Press\n"
+                             "2.3 garage press ButtonClose\n";
+    const std::string out = run("--headless --seconds 4 --seed 2 --empty-road --quiet --data-dir " + dir.string() +
                                 " --script " + script);
     EXPECT_NE(out.find("\"balance\":10"), std::string::npos) << out;
     EXPECT_NE(out.find("\"garage_car\":2"), std::string::npos) << out;
     EXPECT_NE(out.find("\"speed_kmh\":"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"state\":\"Running\""), std::string::npos) << "back in the run after closing: " << out;
     std::filesystem::remove_all(dir);
 }
 

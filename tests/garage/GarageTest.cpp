@@ -1,6 +1,6 @@
 // The garage as the player meets it: the whole game headless, the garage
-// opened over the running race as the menu button does, and its buttons
-// pressed by name.
+// opened over the running race as the menu button does (or from the lobby
+// before the first run), and its buttons pressed by name.
 #include "app/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
@@ -9,6 +9,7 @@
 #include "run/EventManager.h"
 #include "run/MenuWindowControl.h"
 #include "scene/BuildScene.h"
+#include "support/StartRun.h"
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
 
@@ -42,8 +43,15 @@ protected:
         g = window->get<MenuWindowControl>();
         noMoney = find("WindowNoMoney");
         ASSERT_NE(noMoney, nullptr);
+        if (startsRun()) {
+            ASSERT_TRUE(testsupport::startRun(engine().scene()));
+        }
+        // Past the launch's first second, when the windows shown for their set-up hide.
+        while (engine().services().time.time() < (startsRun() ? 1.05 : 1.6)) frames(1);
         EXPECT_FALSE(window->activeSelf()) << "the garage is hidden once its start step has run";
+        EXPECT_FALSE(noMoney->activeSelf());
     }
+    virtual bool startsRun() const { return true; }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     eng::Engine& engine() { return game->engine(); }
@@ -277,13 +285,20 @@ TEST_F(Garage, RestartPutsTheCarBackAtTheStartAndResumes) {
 
 // Before the first run the garage is opened from the lobby: closing it goes
 // back there and applies nothing, and there is no run to restart.
-TEST_F(Garage, BeforeTheFirstRunClosingReturnsToTheLobby) {
-    engine().scene().findComponent<EventManager>()->raceIsRun = false;
-    eng::Object& lobby = engine().scene().create("Lobby");
-    lobby.hide();
-    g->lobbyWindow = &lobby;
+class GarageFromTheLobby : public Garage {
+protected:
+    bool startsRun() const override { return false; }
+};
+
+TEST_F(GarageFromTheLobby, BeforeTheFirstRunClosingReturnsToTheLobby) {
+    ASSERT_FALSE(engine().scene().findComponent<EventManager>()->raceIsRun);
+    eng::Object& lobby = *find("WindowLobby");
+    ASSERT_TRUE(lobby.activeSelf());
     coins(60);
-    open();
+    lobby.findDescendant("Button_GarageWindow")->get<eng::Button>()->click();
+    frames(1);
+    EXPECT_FALSE(lobby.activeSelf());
+    EXPECT_TRUE(window->activeSelf());
     EXPECT_FALSE(find("ButtonRestart")->activeSelf());
     press("Button_NextCar");
     press("Car2_Press");

@@ -147,7 +147,7 @@ TEST(Steering, EdgeCases) {
     for (const Case& c : cases) {
         Play p;
         ASSERT_TRUE(p.ok) << p.error;
-        p.runFor(0.2);
+        p.runFor(1.1);  // past the first second, when the windows shown for their set-up cover the screen
         if (c.before) c.before(p);
         const bool leftFlag = p.car->fixedFrameL, rightFlag = p.car->fixedFrameR;
         for (const Step& s : c.steps) {

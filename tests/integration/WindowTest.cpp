@@ -43,6 +43,8 @@ TEST(Window, TheLoopHandsThumbsAndKeysToTheGame) {
     EXPECT_TRUE(services.app.clipboard);
     ASSERT_TRUE(loop.frame());
     ASSERT_TRUE(testsupport::startRun(game.engine().scene()));
+    // Past the first second, when the windows shown for their set-up cover the screen.
+    while (game.engine().services().time.time() < 1.05) ASSERT_TRUE(loop.frame());
     auto* holder = game.engine().scene().find("CarButtonPosition")->get<CarButtonPosition>();
 
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };

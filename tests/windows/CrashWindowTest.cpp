@@ -5,6 +5,7 @@
 #include "platform/core/Physics.h"
 #include "road/WaveControl.h"
 #include "run/CoinDisplay.h"
+#include "support/StartRun.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ TEST(CrashWindow, OpensHalfASecondAfterTheCrashWithTheDistanceAndTheBest) {
     o.emptyRoad = false;
     Rewards r(o, "traffic");
     ASSERT_TRUE(r.ok) << r.error;
+    r.frame();
+    ASSERT_TRUE(testsupport::startRun(r.scene()));
     while (r.car->crashCount == 0 && r.now() < 30.0) r.frame();
     ASSERT_EQ(r.car->crashCount, 1);
     EXPECT_FALSE(r.shown(r.crashWindow));

@@ -219,7 +219,10 @@ std::string runProgram(const std::string& dir, const std::string& script) {
 }
 
 TEST(RewardedVideo, AHeadlessScriptWatchesTheCrashVideoAndRepeatsForTheSameSeed) {
-    const std::string script = "0 obstacle 0 800\n1 coins 35\n32.5 click ButtonX2\n32.6 video watch\n";
+    // The lobby's run button once the loading screen has gone, then the start screen's.
+    const std::string script =
+        "0 obstacle 0 800\n1.7 click WindowLobby/Button_RunGame\n1.8 click WindowStart/SkipWindow\n2 coins 35\n"
+        "32.5 click ButtonX2\n32.6 video watch\n";
     const auto dir = (std::filesystem::temp_directory_path() / ("tr-windows-cli-" + std::to_string(getpid()))).string();
     const std::string first = runProgram(dir, script);
     ASSERT_FALSE(first.empty());
