@@ -124,7 +124,7 @@ TEST(HeadlessFlow, TheShippedScriptGoesRoundTheLoopWithTheVideo) {
         EXPECT_EQ(number(lines[i], "balance"), steps[i].balance) << "report " << i;
     }
     EXPECT_EQ(number(lines.back(), "videos_watched"), 1);
-    EXPECT_GT(number(lines.back(), "z"), 60) << "the new run drives off";
+    EXPECT_GT(number(lines.back(), "z"), 50) << "the new run drives off";  // from rest, through neutral
 }
 
 TEST(HeadlessFlow, AScriptNamingAMissingPathIsABadInput) {
