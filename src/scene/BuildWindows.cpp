@@ -177,7 +177,9 @@ public:
         const bool noSteering = (loading && loading->activeSelf()) || (lobby && lobby->activeSelf());
         const bool noHud = noSteering || (start && start->activeSelf());
         if (hud && hud->activeSelf() == noHud) hud->setActive(!noHud);
-        if (looks.empty()) looks = {st::findAny(scene(), "ButtonLeftLook"), st::findAny(scene(), "ButtonRightLook")};
+        if (looks.empty())
+            for (const char* name : {"ButtonLeftLook", "ButtonLeftLookRim", "ButtonRightLook", "ButtonRightLookRim"})
+                looks.push_back(st::findAny(scene(), name));
         for (eng::Object* l : looks)
             if (l && l->activeSelf() == noSteering) l->setActive(!noSteering);
     }

@@ -87,6 +87,9 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
         if (c.share) expected.push_back("WindowShare");
         EXPECT_EQ(scene::visibleWindows(g.scene()), expected);
         EXPECT_TRUE(g.frozen());
+        // Nothing of the run screen's steering shows through the lobby.
+        for (const char* part : {"ButtonLeftLook", "ButtonLeftLookRim", "ButtonRightLook", "ButtonRightLookRim"})
+            EXPECT_EQ(g.scene().find(part), nullptr) << part << " shows over the lobby";
     }
 }
 
