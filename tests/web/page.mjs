@@ -11,10 +11,10 @@ export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const buildDir = process.env.TR_WEB_BUILD || join(root, 'build-web');
 
 // The objects a player's taps go to ("Window/Button": the button somewhere
-// in that window). `start` null: the page opens on the run itself, until
-// the lobby's 'WindowLobby/Button_RunGame' arrives.
+// in that window). `start`: the lobby's run button, then the start screen's.
 export const flow = {
-  start: null,
+  start: ['WindowLobby/Button_RunGame', 'WindowStart/SkipWindow'],
+  share: 'WindowShare/Close',  // over the lobby from the second launch on
   driveOn: 'WindowCrash/ButtonOk',
   steerLeft: 'ButtonLeft',
   steerRight: 'ButtonRight',

@@ -20,9 +20,12 @@ after(async () => {
 
 // From the page's first frame to a running road, through the start window once there is one.
 async function toTheRun(page) {
-  if (flow.start) {
-    await waitFor(page, (p) => !!window.tarmac.rect(p), flow.start);
-    await tap(page, flow.start);
+  await waitFor(page, (p) => !!window.tarmac.rect(p), flow.start[0]);
+  // From the second launch on the share window opens over the lobby.
+  if (await rect(page, flow.share)) await tap(page, flow.share);
+  for (const button of flow.start) {
+    await waitFor(page, (p) => !!window.tarmac.rect(p), button);
+    await tap(page, button);
   }
   await waitGameSeconds(page, 0.5);
 }
