@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -88,22 +89,15 @@ TEST(AutopilotRun, TenMinutesCollectEveryKindCrashRestartAndRepeatForTheSameSeed
     ASSERT_GT(lines.size(), 5000u);
     const std::string& line = lines.back();
 
-    for (const char* kind : {"coin1", "coin2", "x5", "magnet", "ghost", "portal"})
-        EXPECT_GE(field(line, kind), 1) << kind << " in " << line;
-    EXPECT_GE(field(line, "crashes"), 2) << line;
-    EXPECT_GT(field(line, "balance"), 0) << line;
-    EXPECT_GT(field(line, "best"), 200) << line;
-    EXPECT_GE(field(line, "distance"), 0) << line;
-    EXPECT_GE(field(line, "map"), 1) << line;
-    EXPECT_GT(field(line, "objects"), 0) << line;
-    // The loop through the buttons: new games from the crash window's OK,
-    // X2 videos, garage visits that bought the cheapest item each time.
-    EXPECT_GE(field(line, "runs"), 4) << line;
-    EXPECT_GE(field(line, "restarts"), 3) << line;
-    EXPECT_GE(field(line, "x2"), 3) << line;
-    EXPECT_GE(field(line, "videos_watched"), 3) << line;
-    EXPECT_GE(field(line, "garage_visits"), 2) << line;
-    EXPECT_GE(field(line, "purchases"), 2) << line;
+    // The least each count of the closing line reaches. The loop through the
+    // buttons: new games from the crash window's OK, X2 videos, garage visits
+    // that bought the cheapest item each time.
+    const std::pair<const char*, long> least[] = {
+        {"coin1", 1}, {"coin2", 1},    {"x5", 1},     {"magnet", 1},         {"ghost", 1},         {"portal", 1},
+        {"crashes", 2}, {"balance", 1}, {"best", 201}, {"distance", 0},      {"map", 1},           {"objects", 1},
+        {"runs", 4},    {"restarts", 3}, {"x2", 3},    {"videos_watched", 3}, {"garage_visits", 2}, {"purchases", 2},
+    };
+    for (const auto& [key, atLeast] : least) EXPECT_GE(field(line, key), atLeast) << key << " in " << line;
     EXPECT_EQ(field(line, "items_owned"), 3 + field(line, "purchases")) << "car 1, map 1 and map 2 to begin with: " << line;
     EXPECT_GT(field(line, "coins_earned"), field(line, "balance") - 1) << line;
 
