@@ -23,7 +23,7 @@ class FreeCoinsShopControl;
 class AdsManager : public eng::Behaviour<AdsManager> {
 public:
     static constexpr double kWaitLoadSeconds = 15.0;
-    // Stand-ins until the settings give the network's real identifiers.
+    // The local video service's identifiers, when the settings file names none.
     static constexpr const char* kDefaultAppId = "local-rewarded-video-app";
     static constexpr const char* kDefaultAdUnitIdRewarded = "local-rewarded-video-unit";
 

@@ -6,7 +6,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
-#include "run/EventManager.h"
 #include "scene/FlowState.h"
 #include "scene/WindowStyle.h"
 
@@ -50,8 +49,6 @@ bool AutopilotLoop::tap(const std::string& path) {
     nextTap_ = time().time() + tapGap;
     return true;
 }
-
-bool AutopilotLoop::garageExists() const { return scene::style::findPath(scene(), "WindowMenu/ButtonClose") != nullptr; }
 
 std::string AutopilotLoop::choice() const {
     const int balance = store().getInt("Player Score");
@@ -100,7 +97,6 @@ void AutopilotLoop::update() {
             runningSince_ = time().time();
         }
         if (state == "Crash window") x2Tried_ = false;
-        if (state == "Crashing") crashedAt_ = time().time();
         if (state == "Paused" && lastState_ != "Paused") ++garageVisits;
         lastState_ = state;
         // A player takes in a new screen before tapping on it.
@@ -142,21 +138,9 @@ void AutopilotLoop::update() {
         tap("WindowCrash/ButtonOk");
     } else if (state == "Running") {
         const bool due = runs > 0 && runs % garageEvery == 0 && visitedAtRun_ != runs;
-        if (due && garageExists() && time().time() - runningSince_ >= pauseAfter) tap("Hud/ButtonMenu");
+        if (due && time().time() - runningSince_ >= pauseAfter) tap("Hud/ButtonMenu");
     } else if (state == "Paused") {
         inGarage();
-    } else if (state == "Crashing" && !scene::style::findAny(scene(), "WindowCrash") &&
-               time().time() - crashedAt_ >= kNoCrashWindowWait) {
-        // A build without a crash window: the new game comes through the
-        // lifecycle's restart control instead of the window's OK.
-        if (eng::Object* em = scene().find("EventManager"))
-            if (auto* events = em->get<EventManager>()) {
-                events->RestartGame();
-                ++runs;
-                ++newGames;
-                runningSince_ = time().time();
-                nextTap_ = time().time() + tapGap;
-            }
     }
 }
 

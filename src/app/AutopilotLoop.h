@@ -7,11 +7,6 @@
 // garage, buys the cheapest car or map it can afford, browses to it and
 // closes the garage so the purchase goes on the road. Popups in the way
 // (rating, share, no money) are closed.
-//
-// Windows that are not in the scene are skipped: without a garage it never
-// pauses; without a crash window it starts the new game through the
-// lifecycle's restart control (EventManager::RestartGame) once the crash
-// window would have opened.
 
 #include "platform/core/Component.h"
 
@@ -26,7 +21,6 @@ public:
     double tapGap = 0.35;        // s between two taps: a quick player's pace
     double pauseAfter = 3.0;     // s into a run before it pauses for the garage
     int browseLimit = 12;        // browse taps before it gives up on an item
-    static constexpr double kNoCrashWindowWait = 0.5;  // s: when a crash window would open
 
     int runs = 0;           // runs started (start screen or a new game)
     int newGames = 0;       // of those, from the crash window's OK
@@ -45,7 +39,6 @@ private:
     bool shown(const std::string& path) const;
     // Taps a shown, interactable button at `path`; false when there is none.
     bool tap(const std::string& path);
-    bool garageExists() const;
     void inGarage();
     // The cheapest car or map not owned that the balance pays for:
     // "Car3", "Map2", or "" for none.
@@ -54,7 +47,6 @@ private:
     std::string lastState_;
     double nextTap_ = 0.0;
     double runningSince_ = 0.0;
-    double crashedAt_ = 0.0;
     int visitedAtRun_ = 0;
     bool x2Tried_ = false;
     std::string target_;

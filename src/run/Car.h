@@ -4,13 +4,12 @@
 // the yaw limit, the crash on touching traffic or the wave, and the pause,
 // new-game and restart operations of the race lifecycle.
 //
-// Seams for later issues: the crash window (crashWindowControl) and the menu
-// button registry that holds the crash window object (menuButtonControl) are
-// not built yet, so the scene leaves both references null. The car makes
-// their calls exactly where it must (the crash window shown and CrashNow()
-// 0.5 s after a crash, WaveOn() in NewGame) and skips each one while its
-// reference is null. Until the crash window exists, NewGame switches the
-// chasing wave on through `waveControl`, the wave reference the scene gives.
+// 0.5 s after a crash the car shows the crash window held by the menu
+// button registry (menuButtonControl) and calls its CrashNow(); NewGame
+// switches the chasing wave on through the crash window's WaveOn(). A scene
+// built without the windows (a car on its own) leaves both references null:
+// those calls are skipped and NewGame switches the wave on through
+// `waveControl` itself.
 
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Component.h"
@@ -48,8 +47,8 @@ public:
     static inline const eng::Vec3 kStartPosition{0.0, 0.2, 40.0};
 
     CoinDisplay* coinDisplay = nullptr;
-    CrashWindowControl* crashWindowControl = nullptr;  // null until the crash window exists
-    MenuButtonControl* menuButtonControl = nullptr;    // null until the menu button registry exists
+    CrashWindowControl* crashWindowControl = nullptr;  // null in a scene without the windows
+    MenuButtonControl* menuButtonControl = nullptr;    // null in a scene without the windows
     RecordControl* recordControl = nullptr;
     SoundListControl* soundListControl = nullptr;
     CarAudio* carAudio = nullptr;

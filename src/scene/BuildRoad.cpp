@@ -186,10 +186,8 @@ void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out
     post.material = look::material("Lamp");
     marker.add<RecordControl>();
 
-    if (eng::Object* button = s.find("ButtonCoin")) {
-        auto& shop = button->add<ButtonCoinDisplay>();
-        if (auto* b = button->get<eng::Button>()) b->onClick.add([&shop] { shop.ButtonShop(); });
-    }
+    // The window builder wires the coin button's press to it.
+    if (eng::Object* button = s.find("ButtonCoin")) button->add<ButtonCoinDisplay>();
 
     out.report.add("distance", [&meter] { return meter.meterCount; });
     auto& store = engine.services().store();

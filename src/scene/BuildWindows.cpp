@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/UiFocus.h"
 #include "platform/core/UiLayout.h"
+#include "run/ButtonCoinDisplay.h"
 #include "run/Car.h"
 #include "run/CoinDisplay.h"
 #include "run/RecordControl.h"
@@ -74,6 +75,10 @@ public:
             fill(menu->windowNoMoney, "WindowNoMoney");
             fill(menu->windowBonusTime, "WindowBonusTime");
             if (!menu->menuWindowControl && menu->windowMenu) menu->menuWindowControl = menu->windowMenu->get<MenuWindowControl>();
+            for (ButtonCoinDisplay* coin : s.findComponents<ButtonCoinDisplay>()) {
+                if (!coin->menuWindowControl) coin->menuWindowControl = menu->menuWindowControl;
+                if (!coin->Window_Shop) coin->Window_Shop = menu->windowShop;
+            }
             if (menu->menuWindowControl && !menu->menuWindowControl->rateManager)
                 menu->menuWindowControl->rateManager = s.findComponent<RateManager>();
             if (!menu->soundListControl) menu->soundListControl = s.findComponent<SoundListControl>();
@@ -341,8 +346,15 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions& options, BuiltSce
                     // Between a crash and the new game the run is over, not
                     // paused: a garage opened then would send the wreck on
                     // when it closes.
-                    onPress(*button, menu, [&menu, &s] {
-                        if (std::string(runState(s)) != "Crashing") menu.ShowWindow();
+                    // The coin button opens the garage on the way to the shop.
+                    auto* coin = b->get<ButtonCoinDisplay>();
+                    if (coin) coin->menuButtonControl = &menu;
+                    onPress(*button, menu, [&menu, &s, coin] {
+                        if (std::string(runState(s)) == "Crashing") return;
+                        if (coin)
+                            coin->ButtonShop();
+                        else
+                            menu.ShowWindow();
                     });
                     if (!menuButton) menuButton = button;
                 }
