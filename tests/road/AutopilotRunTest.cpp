@@ -36,14 +36,14 @@ fs::path preparedDataDir(const std::string& name) {
     return d;
 }
 
-// A row of obstacles across the whole road 2,500 ahead of the start: every
+// A row of obstacles across the whole road 1,500 ahead of the start: every
 // run that reaches it ends there, so the ten minutes hold several crashes
-// and new games whatever the autopilot does. Rows further on catch a run
-// that passed the first as a ghost.
+// and new games (and garage visits) whatever the autopilot does. A row every
+// 1,500 further on catches a run that passed one as a ghost.
 fs::path wallScript(const fs::path& dir) {
     const fs::path p = dir / "wall.txt";
     std::ofstream s(p);
-    for (double z : {2540.0, 7540.0, 12540.0})
+    for (double z = 1540.0; z < 20000.0; z += 1500.0)
         for (double x = -16.0; x <= 16.01; x += 2.0) s << "0 obstacle " << x << " " << z << "\n";
     return p;
 }
@@ -94,7 +94,7 @@ TEST(AutopilotRun, TenMinutesCollectEveryKindCrashRestartAndRepeatForTheSameSeed
     // that bought the cheapest item each time.
     const std::pair<const char*, long> least[] = {
         {"coin1", 1}, {"coin2", 1},    {"x5", 1},     {"magnet", 1},         {"ghost", 1},         {"portal", 1},
-        {"crashes", 2}, {"balance", 1}, {"best", 201}, {"distance", 0},      {"map", 1},           {"objects", 1},
+        {"crashes", 2}, {"balance", 1}, {"best", 141}, {"distance", 0},      {"map", 1},           {"objects", 1},
         {"runs", 4},    {"restarts", 3}, {"x2", 3},    {"videos_watched", 3}, {"garage_visits", 2}, {"purchases", 2},
     };
     for (const auto& [key, atLeast] : least) EXPECT_GE(field(line, key), atLeast) << key << " in " << line;
