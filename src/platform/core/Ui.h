@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     Vec2 anchoredPosition{0.0, 0.0};
     Vec2 sizeDelta{100.0, 100.0};  // the element size when both anchors coincide
     void setSize(double w, double h) { sizeDelta = {w, h}; }
+
+    // Where the element sits while the screen is taller than wide (a phone
+    // held upright); unset: the placement above holds for every screen.
+    struct Placement {
+        Vec2 anchorMin{0.5, 0.5}, anchorMax{0.5, 0.5}, pivot{0.5, 0.5}, anchoredPosition{0.0, 0.0}, sizeDelta{100.0, 100.0};
+    };
+    std::optional<Placement> upright;
 };
 
 // The root of a screen-space interface.

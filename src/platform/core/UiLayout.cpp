@@ -56,15 +56,20 @@ bool UiLayout::takesPointer(const Object& o) {
 void UiLayout::place(Object& o, RectTransform& rt, const UiRect& parent, double scale, int depth) {
     // Anchors pick a part of the parent; the size and offset are in
     // reference pixels, so they grow with the screen.
-    const double ax0 = parent.x + parent.w * rt.anchorMin.x, ax1 = parent.x + parent.w * rt.anchorMax.x;
-    const double ay0 = parent.y + parent.h * rt.anchorMin.y, ay1 = parent.y + parent.h * rt.anchorMax.y;
+    const bool upright = rt.upright && height_ > width_;
+    const Vec2 aMin = upright ? rt.upright->anchorMin : rt.anchorMin, aMax = upright ? rt.upright->anchorMax : rt.anchorMax;
+    const Vec2 pivot = upright ? rt.upright->pivot : rt.pivot;
+    const Vec2 pos = upright ? rt.upright->anchoredPosition : rt.anchoredPosition;
+    const Vec2 size = upright ? rt.upright->sizeDelta : rt.sizeDelta;
+    const double ax0 = parent.x + parent.w * aMin.x, ax1 = parent.x + parent.w * aMax.x;
+    const double ay0 = parent.y + parent.h * aMin.y, ay1 = parent.y + parent.h * aMax.y;
     UiRect r;
-    r.w = std::max(0.0, (ax1 - ax0) + rt.sizeDelta.x * scale);
-    r.h = std::max(0.0, (ay1 - ay0) + rt.sizeDelta.y * scale);
-    const double px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x * scale;
-    const double py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y * scale;
-    r.x = px - r.w * rt.pivot.x;
-    r.y = py - r.h * rt.pivot.y;
+    r.w = std::max(0.0, (ax1 - ax0) + size.x * scale);
+    r.h = std::max(0.0, (ay1 - ay0) + size.y * scale);
+    const double px = ax0 + (ax1 - ax0) * pivot.x + pos.x * scale;
+    const double py = ay0 + (ay1 - ay0) * pivot.y + pos.y * scale;
+    r.x = px - r.w * pivot.x;
+    r.y = py - r.h * pivot.y;
     elements_.push_back({&o, &rt, r, scale, depth});
     for (Object* ch : o.children()) {
         if (!ch->activeSelf()) continue;
