@@ -13,6 +13,7 @@
 #include "scene/BuildScene.h"
 #include "scene/WorldLayers.h"
 #include "vehicle/CarControl.h"
+#include "windows/CrashWindowControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,8 +254,7 @@ void Autopilot::update() {
         crashes += car->crashCount - crashesSeen_;
         crashesSeen_ = car->crashCount;
         press(0);
-        // With a crash window the new game is the player's to start from it.
-        if (!restarting_ && !car->crashWindowControl) {
+        if (!restarting_) {
             restarting_ = true;
             startRoutine(NewGameAfterCrash());
         }
@@ -272,8 +272,13 @@ void Autopilot::update() {
 
 eng::Routine Autopilot::NewGameAfterCrash() {
     co_await eng::waitSeconds(0.5);
-    if (eng::Object* events = scene().find("EventManager"))
+    if (CrashWindowControl* w = car->crashWindowControl) {
+        // The crash window opens now: take its bonus and drive on.
+        co_await eng::waitSeconds(0.5);
+        w->ButtonOk();
+    } else if (eng::Object* events = scene().find("EventManager")) {
         if (auto* em = events->get<EventManager>()) em->RestartGame();
+    }
     ++restarts;
     restarting_ = false;
 }

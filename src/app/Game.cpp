@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/DriveAgain.h"
 #include "app/Screenshot.h"
+#include "app/SettingsFile.h"
 #include "app/WindowedLoop.h"
 #include "platform/physics/BulletPhysics.h"
 #include "platform/core/KeyValueStore.h"
@@ -57,6 +58,7 @@ bool Game::setUp(const Options& o, std::string& error) {
     if (!o.headless && !screenshot) engine_->setAudioBackend(eng::openAudioDevice(engine_->scene(), s.log));
 
     scene::SceneOptions so;
+    if (!loadSettings(o.settingsFile, so.settings, s.log, error)) return false;
     so.headless = o.headless;
     so.emptyRoad = o.emptyRoad;
     reportEvery_ = o.reportEvery ? *o.reportEvery : 0.0;

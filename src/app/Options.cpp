@@ -20,6 +20,7 @@ std::string usage() {
            "  --data-dir DIR        where saved progress lives (default: $XDG_DATA_HOME/tarmac-run\n"
            "                        or ~/.local/share/tarmac-run)\n"
            "  --script FILE         timed input events, one a line (see README)\n"
+           "  --settings FILE       the settings file (default: data/settings.json beside the program)\n"
            "  --clock TICKS         local clock at launch in 100 ns ticks since 0001-01-01\n"
            "  --quiet               no log lines on standard error\n"
            "  --empty-road          build the road without traffic, decor, pickups and the wave\n"
@@ -105,6 +106,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (a == "--script") {
             if (!value(out.scriptFile)) return false;
+        } else if (a == "--settings") {
+            if (!value(out.settingsFile)) return false;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
         } else if (a == "--no-vsync") {

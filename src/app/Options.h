@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::uint64_t> seed;   // random seed; default: a fresh one each launch
     std::string dataDir;                 // default: the user's data directory
     std::string scriptFile;
+    std::string settingsFile;            // default: data/settings.json beside the program
     std::optional<std::uint64_t> clock;  // local clock at launch, in ticks
     bool quiet = false;
     bool emptyRoad = false;              // the bare road and the car, nothing on it

@@ -9,6 +9,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildPlayerCar(engine, options, out);
     buildInterface(engine, options, out);
     buildRoad(engine, options, out);
+    buildRewardWindows(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {
@@ -16,6 +17,7 @@ const std::vector<ScriptVerb>& scriptVerbs() {
         std::vector<ScriptVerb> v;
         for (auto& s : playerCarScriptVerbs()) v.push_back(s);
         for (auto& s : roadScriptVerbs()) v.push_back(s);
+        for (auto& s : rewardScriptVerbs()) v.push_back(s);
         return v;
     }();
     return verbs;

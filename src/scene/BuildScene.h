@@ -4,6 +4,7 @@
 // Each area has its own builder file; they run in the order of buildScene()
 // and later ones find what earlier ones made by name.
 
+#include "scene/GameSettings.h"
 #include "scene/Report.h"
 
 #include <functional>
@@ -19,6 +20,7 @@ namespace scene {
 struct SceneOptions {
     bool headless = true;
     bool emptyRoad = false;  // no traffic, decor, pickups or wave: the bare road and the car
+    GameSettings settings;   // from the settings file
 };
 
 struct BuiltScene {
@@ -32,6 +34,7 @@ void buildWorld(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
 void buildPlayerCar(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildPlayerCar.cpp
 void buildInterface(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildInterface.cpp
 void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);       // BuildRoad.cpp
+void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildRewardWindows.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).
 // `parse` checks the arguments of one line and returns what to do at its time.
@@ -46,5 +49,6 @@ const std::vector<ScriptVerb>& scriptVerbs();
 // Each area's own verbs, gathered by scriptVerbs().
 std::vector<ScriptVerb> playerCarScriptVerbs();
 std::vector<ScriptVerb> roadScriptVerbs();
+std::vector<ScriptVerb> rewardScriptVerbs();
 
 }  // namespace scene

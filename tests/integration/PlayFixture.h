@@ -11,6 +11,7 @@
 #include "run/CarButtonPosition.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,8 @@ struct PlayOptions {
 class Play {
 public:
     explicit Play(const PlayOptions& p = {}, const std::string& name = "play") {
-        const auto dir = std::filesystem::temp_directory_path() / ("tr-integration-" + name);
+        // One folder a process: ctest runs the cases of a suite side by side.
+        const auto dir = std::filesystem::temp_directory_path() / ("tr-integration-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         app::Options o;
         o.headless = true;

@@ -10,6 +10,7 @@
 #include "run/CarManager.h"
 #include "run/MeterDisplay.h"
 #include "vehicle/CameraControl.h"
+#include "windows/CrashWindowControl.h"
 
 #include <string>
 
@@ -159,6 +160,8 @@ TEST_F(CarScene, NewGameResetsTheRunButLeavesTheCarFrozen) {
     eng::Object& waveObject = engine.scene().create("Wave");
     auto& wave = waveObject.add<WaveControl>();
     car->waveControl = &wave;
+    // With a crash window the new game switches the wave on through it.
+    if (car->crashWindowControl) car->crashWindowControl->waveControl = &wave;
     engine.services().store().setInt("PlayerLevelScore", 37);
     car->onCollisionEnter(contactWith(engine.scene(), "Enemy"));
     player->setEulerAngles({0.0, 20.0, 0.0});

@@ -96,6 +96,17 @@ void AppServices::share(const std::string& text) {
 }
 
 void AppServices::setFocused(bool f) {
+    windowFocused_ = f;
+    refreshFocus();
+}
+
+void AppServices::setCovered(bool c) {
+    covered_ = c;
+    refreshFocus();
+}
+
+void AppServices::refreshFocus() {
+    const bool f = windowFocused_ && !covered_;
     if (f == focused_) return;
     focused_ = f;
     focusChanged.invoke(f);

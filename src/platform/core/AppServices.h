@@ -38,6 +38,9 @@ public:
     Event<bool> focusChanged;
     bool focused() const { return focused_; }
     void setFocused(bool f);
+    // Something full-screen of the platform's own (a video) covers the game:
+    // the game has no focus while it shows, whatever the window's focus.
+    void setCovered(bool c);
 
     // Backends: the window sets these; headless runs leave them empty.
     std::function<bool(const std::string& url)> urlOpener;
@@ -52,7 +55,10 @@ public:
 
 private:
     Log& log_;
+    void refreshFocus();
     bool focused_ = true;
+    bool windowFocused_ = true;
+    bool covered_ = false;
     std::vector<std::string> opened_;
     std::vector<std::string> shared_;
 };

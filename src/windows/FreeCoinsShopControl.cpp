@@ -1,0 +1,4 @@
+#include "windows/FreeCoinsShopControl.h"
+
+// Completed with the shop.
+void FreeCoinsShopControl::VideoFreeCoinsConfirm() {}
