@@ -1,9 +1,7 @@
 #pragma once
-// The race flag and the restart that a control may call.
-//
-// Seam: the garage window (MenuWindowControl) is a later issue; its
-// reference stays null and RestartGame skips the garage's ButtonClose()
-// while it is.
+// The race flag and the restart that a control may call. The garage
+// builder gives it the garage (menuWindowControl), whose ButtonClose()
+// RestartGame calls first.
 
 #include "platform/core/Component.h"
 

@@ -10,6 +10,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildInterface(engine, options, out);
     buildRoad(engine, options, out);
     buildRewardWindows(engine, options, out);
+    buildGarage(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {
@@ -18,6 +19,7 @@ const std::vector<ScriptVerb>& scriptVerbs() {
         for (auto& s : playerCarScriptVerbs()) v.push_back(s);
         for (auto& s : roadScriptVerbs()) v.push_back(s);
         for (auto& s : rewardScriptVerbs()) v.push_back(s);
+        for (auto& s : garageScriptVerbs()) v.push_back(s);
         return v;
     }();
     return verbs;

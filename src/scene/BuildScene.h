@@ -35,6 +35,10 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions& options, BuiltScene
 void buildInterface(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildInterface.cpp
 void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);       // BuildRoad.cpp
 void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildRewardWindows.cpp
+void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);     // BuildGarage.cpp
+// Opens the garage over the run as the menu button does (window, previews,
+// toggles, bars, then the pause): for scripts and tests.
+void openGarage(eng::Engine& engine);  // BuildGarage.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).
 // `parse` checks the arguments of one line and returns what to do at its time.
@@ -50,5 +54,6 @@ const std::vector<ScriptVerb>& scriptVerbs();
 std::vector<ScriptVerb> playerCarScriptVerbs();
 std::vector<ScriptVerb> roadScriptVerbs();
 std::vector<ScriptVerb> rewardScriptVerbs();
+std::vector<ScriptVerb> garageScriptVerbs();
 
 }  // namespace scene

@@ -286,4 +286,57 @@ void KeyValueStore::write(std::string_view key, const Value& v) {
     }
 }
 
+namespace {
+
+// Binds a value as the upsert's second parameter.
+void bindValue(sqlite3_stmt* st, const KeyValueStore::Value& v) {
+    if (const auto* i = std::get_if<std::int32_t>(&v))
+        sqlite3_bind_int(st, 2, *i);
+    else if (const auto* f = std::get_if<float>(&v))
+        sqlite3_bind_double(st, 2, static_cast<double>(*f));
+    else {
+        const auto& s = std::get<std::string>(v);
+        sqlite3_bind_text(st, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+}
+
+}  // namespace
+
+bool KeyValueStore::writeTogether(const std::vector<Write>& writes) {
+    if (db_) {
+        std::string error;
+        // IMMEDIATE takes the write lock now, so a busy store fails here,
+        // before anything is written, rather than at the commit.
+        bool ok = exec(db_, "BEGIN IMMEDIATE", error);
+        for (std::size_t i = 0; ok && i < writes.size(); ++i) {
+            const Write& w = writes[i];
+            sqlite3_reset(upsert_);
+            sqlite3_bind_text(upsert_, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+            bindValue(upsert_, w.value);
+            ok = sqlite3_step(upsert_) == SQLITE_DONE;
+            if (!ok) error = "\"" + w.key + "\": " + sqlite3_errmsg(db_);
+            sqlite3_reset(upsert_);
+        }
+        if (ok) ok = exec(db_, "COMMIT", error);
+        if (!ok) {
+            std::string ignored;
+            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", ignored);
+            ++failedWrites_;
+            std::string keys;
+            for (const Write& w : writes) keys += (keys.empty() ? "\"" : ", \"") + w.key + "\"";
+            log_.line("store: could not save " + keys + " together (" + error + "); none of them changed");
+            return false;
+        }
+    }
+    for (const Write& w : writes) {
+        auto it = values_.find(w.key);
+        if (it == values_.end())
+            values_.emplace(w.key, w.value);
+        else
+            it->second = w.value;
+    }
+    writes_ += writes.size();
+    return true;
+}
+
 }  // namespace eng

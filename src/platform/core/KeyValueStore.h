@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +49,19 @@ public:
     void setFloat(std::string_view key, float v);
     std::string getString(std::string_view key) const;
     void setString(std::string_view key, std::string_view v);
+
+    // Several values that only mean something together (a purchase: the
+    // balance, the item and its points). They are written in one SQLite
+    // transaction, and the values read back change only once it has
+    // committed: a failed write, a store that cannot be written or a kill
+    // part way leaves every one of them as it was, on disk and in memory.
+    // False (and a log line) when nothing was written. A store kept in
+    // memory only takes them all.
+    struct Write {
+        std::string key;
+        Value value;
+    };
+    bool writeTogether(const std::vector<Write>& writes);
 
     const std::string& path() const { return path_; }
     bool persistent() const { return db_ != nullptr; }

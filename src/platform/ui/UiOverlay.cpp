@@ -26,6 +26,8 @@ void UiOverlay::draw(int w, int h) {
     setScreen(w, h);
     const auto& els = layout_.update();
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(log_, text_);
+    if (!views_) views_ = std::make_unique<SceneViews>(scene_);
+    views_->draw(layout_, *renderer_);
     renderer_->draw(els, w, h, &input_);
     UiRenderer::OpenList l;
     if (listGeometry(l)) renderer_->drawOpenList(l, w, h);

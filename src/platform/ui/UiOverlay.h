@@ -15,6 +15,7 @@
 
 #include "platform/device/InputDevices.h"
 #include "platform/core/Object.h"
+#include "platform/ui/SceneViews.h"
 #include "platform/ui/TextRaster.h"
 #include "platform/core/UiLayout.h"
 #include "platform/ui/UiRenderer.h"
@@ -42,6 +43,7 @@ public:
     InputDevices& devices() { return devices_; }
     TextRaster& text() { return text_; }
     UiRenderer* renderer() { return renderer_.get(); }
+    const SceneViews* sceneViews() const { return views_.get(); }
 
     bool widgetDown(int pointerId, Vec2 px) override;
     void widgetMove(int pointerId, Vec2 px) override;
@@ -63,6 +65,7 @@ private:
     UiLayout layout_;
     InputDevices devices_;
     std::unique_ptr<UiRenderer> renderer_;
+    std::unique_ptr<SceneViews> views_;  // 3D pictures in the interface
 
     ObjectRef open_;  // the object of the expanded drop-down list
     double scroll_ = 0.0;

@@ -251,6 +251,10 @@ void UiRenderer::drawImage(const Image& img, const UiRect& r, double scale, floa
     }
     if (img.fillMethod != Image::Fill::None && f <= 0.0f) return;
     const auto radius = static_cast<float>(img.cornerRadius * scale);
+    if (auto it = img.sprite.empty() ? external_.end() : external_.find(img.sprite); it != external_.end()) {
+        quad(part, r, u0, 1.0f - v0, u1, 1.0f - v1, c, radius, 0.0f, radial, it->second);
+        return;
+    }
     const Tex* tex = img.sprite.empty() ? nullptr : iconTexture(img.sprite, std::max(r.w, r.h));
     quad(part, r, u0, v0, u1, v1, c, radius, 0.0f, radial, tex ? tex->id : 0);
 }

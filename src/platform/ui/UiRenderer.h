@@ -49,6 +49,10 @@ public:
 
     std::size_t cachedTexts() const { return texts_.size(); }
 
+    // Images whose sprite is `sprite` show this GL texture (its first row at
+    // the bottom, as a framebuffer leaves it) in place of an icon.
+    void setExternalTexture(const std::string& sprite, unsigned texture) { external_[sprite] = texture; }
+
 private:
     struct Vertex {
         float x, y, u, v;
@@ -85,6 +89,7 @@ private:
     // Found by a tuple of references (std::less<>): a lookup copies no string.
     std::map<std::tuple<std::string, int, bool, int>, Tex, std::less<>> texts_;
     std::map<std::tuple<std::string, int>, Tex, std::less<>> icons_;
+    std::map<std::string, unsigned, std::less<>> external_;
     // GL state put back after drawing.
     bool hadDepth_ = false, hadCull_ = false, hadBlend_ = false, hadScissor_ = false;
 };
