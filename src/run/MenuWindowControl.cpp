@@ -16,6 +16,7 @@
 #include "run/EventManager.h"
 #include "run/MapManager.h"
 #include "run/MenuButtonControl.h"
+#include "windows/LineShopPromoPack.h"
 #include "vehicle/CarAudio.h"
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
@@ -326,9 +327,8 @@ void MenuWindowControl::ButtonRestart() {
 }
 
 void MenuWindowControl::ButtonShop() {
-    // The shop and its promo line come with the next issue; the window
-    // object is shown once the registry holds it.
     if (menuButtonControl && menuButtonControl->windowShop) menuButtonControl->windowShop->show();
+    if (lineShopPromoPack) lineShopPromoPack->RefreshPacks();
 }
 
 void MenuWindowControl::ClickAudio() {
@@ -370,6 +370,7 @@ void MenuWindowControl::remapRefs(const eng::RefRemap& r) {
     r(generateControl);
     r(carProgressControl);
     r(windowMenu);
+    r(lineShopPromoPack);
 #ifdef TR_HAVE_RATE_MANAGER
     r(rateManager);
 #endif

@@ -12,8 +12,7 @@
 // index 0 is unused): priceCar[N] is the price of car N, lockCar[N] its lock
 // overlay, and so on.
 //
-// Seams for later issues: the shop's promo line (LineShopPromoPack) that
-// ButtonShop() refreshes and the demo-car timer do not exist yet. The rating
+// ButtonShop() opens the shop and refreshes its promo line. The rating
 // manager is reached through `rateManager`, which stays null (and buying car
 // 2 or map 2 skips the rating window) until that class is in the build.
 
@@ -38,6 +37,7 @@ class CarProgressControl;
 class CoinDisplay;
 class EventManager;
 class GenerateControl;
+class LineShopPromoPack;
 class MapManager;
 class MenuButtonControl;
 class NoMoneyWindowControl;
@@ -97,6 +97,7 @@ public:
     CarAudio* carAudio = nullptr;
     GenerateControl* generateControl = nullptr;
     CarProgressControl* carProgressControl = nullptr;
+    LineShopPromoPack* lineShopPromoPack = nullptr;  // the shop's discount line
     RateManager* rateManager = nullptr;  // null until the rating manager is built
     eng::Object* windowMenu = nullptr;   // the window object FixStart hides; null: this object
 

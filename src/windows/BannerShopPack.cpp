@@ -45,7 +45,7 @@ void BannerShopPack::show(bool maps) {
 
 void BannerShopPack::ClickButton() {
     if (!shownCar_ && !shownMap_) return;
-    if (menuButtonControl) menuButtonControl->ShowWindow();
+    if (menuButtonControl && menuButtonControl->windowMenu) menuButtonControl->windowMenu->show();
     if (MenuWindowControl* g = menuWindowControl) {
         if (shownCar_) {
             g->saveCar = shownCar_;

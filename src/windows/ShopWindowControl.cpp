@@ -3,6 +3,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ui.h"
+#include "run/CoinDisplay.h"
 #include "run/MenuButtonControl.h"
 #include "windows/RewardWindowControl.h"
 
