@@ -9,6 +9,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildPlayerCar(engine, options, out);
     buildInterface(engine, options, out);
     buildRoad(engine, options, out);
+    buildFlowWindows(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {

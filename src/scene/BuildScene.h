@@ -32,6 +32,7 @@ void buildWorld(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
 void buildPlayerCar(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildPlayerCar.cpp
 void buildInterface(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildInterface.cpp
 void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);       // BuildRoad.cpp
+void buildFlowWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildWindows.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).
 // `parse` checks the arguments of one line and returns what to do at its time.

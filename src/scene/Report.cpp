@@ -69,6 +69,13 @@ void write(std::string& out, const ReportValue& v) {
         writeString(out, *s);
     } else if (auto* b = std::get_if<bool>(&v.v)) {
         out += *b ? "true" : "false";
+    } else if (auto* l = std::get_if<ReportList>(&v.v)) {
+        out += '[';
+        for (std::size_t i = 0; i < l->size(); ++i) {
+            if (i) out += ',';
+            write(out, (*l)[i]);
+        }
+        out += ']';
     } else {
         writeObject(out, std::get<ReportObject>(v.v));
     }

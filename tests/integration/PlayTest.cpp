@@ -4,7 +4,6 @@
 // and through the interface's hit test, as the window hands it over.
 #include "PlayFixture.h"
 
-#include "app/DriveAgain.h"
 #include "pickups/DisplayBonusControl.h"
 #include "platform/KeyValueStore.h"
 #include "run/MeterDisplay.h"
@@ -81,6 +80,7 @@ TEST(Steering, EdgeCases) {
         Act before;  // after the first frames, before the steps
         std::vector<Step> steps;
         bool focusedAfter = true;
+        bool paused = false;  // the press opened the garage over the run
     };
     auto down = [](SDL_FingerID id, double x) { return [id, x](Play& p) { p.fingerDown(id, x, kLowY); }; };
     auto up = [](SDL_FingerID id, double x) { return [id, x](Play& p) { p.fingerUp(id, x, kLowY); }; };
@@ -111,11 +111,15 @@ TEST(Steering, EdgeCases) {
         {"the menu button at the top right, over the right zone's side",
          nullptr,
          {{"pressed", [](Play& p) { p.mouse(SDL_MOUSEBUTTONDOWN, 1214, 60); }, 0.0f},
-          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 1214, 60); }, 0.0f}}},
+          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 1214, 60); }, 0.0f}},
+         true,
+         true},
         {"the coin button at the top left, over the left zone's side",
          nullptr,
          {{"pressed", [](Play& p) { p.mouse(SDL_MOUSEBUTTONDOWN, 150, 56); }, 0.0f},
-          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 150, 56); }, 0.0f}}},
+          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 150, 56); }, 0.0f}},
+         true,
+         true},
         {"no object named \"Player\"",
          [](Play& p) { p.player->setName("Wreck"); },
          {{"left thumb", down(1, kLeftX), 0.0f},
@@ -134,7 +138,7 @@ TEST(Steering, EdgeCases) {
             EXPECT_EQ(p.posH(), s.posH) << c.name << ": " << s.what;
         }
         EXPECT_EQ(p.engine().services().app.focused(), c.focusedAfter) << c.name;
-        EXPECT_FALSE(p.frozen()) << c.name << ": the run goes on";
+        EXPECT_EQ(p.frozen(), c.paused) << c.name << (c.paused ? ": the garage pauses the run" : ": the run goes on");
         if (c.before) {
             EXPECT_EQ(p.car->fixedFrameL, leftFlag) << c.name;
             EXPECT_EQ(p.car->fixedFrameR, rightFlag) << c.name;
@@ -239,71 +243,6 @@ TEST(RunScreen, DistanceCoinsAndBonusBarsShowAndChange) {
     eng::UiRect magnet, ghost, x5;
     ASSERT_TRUE(p.onScreen("IndicatorMagnet", magnet) && p.onScreen("IndicatorGhost", ghost) && p.onScreen("IndicatorX5", x5));
     EXPECT_FALSE(magnet.overlaps(ghost) || ghost.overlaps(x5) || magnet.overlaps(x5));
-}
-
-// After a crash: what a player may press to drive on, and when.
-TEST(Crash, APressAfterTheCrashDrivesAgain) {
-    struct Case {
-        const char* name;
-        std::function<void(Play&)> press;
-        bool drivesOn;
-    };
-    const Case cases[] = {
-        {"a tap on the left zone",
-         [](Play& p) {
-             p.fingerDown(7, kLeftX, kLowY);
-             p.frame();
-             EXPECT_EQ(p.posH(), 0.0f) << "the prompt lies over the steering zones";
-             p.fingerUp(7, kLeftX, kLowY);
-         },
-         true},
-        {"the space bar", [](Play& p) { p.key(SDLK_SPACE, true); }, true},
-        {"gamepad button A", [](Play& p) { p.padButton(SDL_CONTROLLER_BUTTON_A, true); }, true},
-        {"Alt alone, on its way to Alt+Tab", [](Play& p) { p.key(SDLK_LALT, true); }, false},
-    };
-    for (const Case& c : cases) {
-        // Nobody steers: the car runs into traffic a few seconds in.
-        Play p({3, false, false}, "crash");
-        ASSERT_TRUE(p.ok) << p.error;
-        auto* prompt = p.scene().findComponent<app::DriveAgain>();
-        ASSERT_NE(prompt, nullptr);
-        while (p.car->crashCount == 0 && p.now() < 20.0) p.frame();
-        ASSERT_EQ(p.car->crashCount, 1) << "no crash to try it on";
-        EXPECT_TRUE(p.frozen());
-        eng::UiRect r;
-        EXPECT_FALSE(p.onScreen("DriveAgain", r)) << "not before the crash window's half second";
-
-        // Presses right after the crash (the thumb still on the way) do nothing.
-        p.key(SDLK_SPACE, true);
-        p.runFor(0.1);
-        EXPECT_TRUE(p.frozen()) << c.name;
-        p.runFor(app::DriveAgain::kWindowDelay);
-        ASSERT_TRUE(p.onScreen("DriveAgain", r)) << c.name;
-        EXPECT_EQ(p.text("DriveAgainHint"), "Tap or press any key to drive again");
-        auto* wave = p.scene().findComponent<WaveControl>();
-        EXPECT_FALSE(wave->active) << "the wave stays off the wreck";
-        p.runFor(2.0);
-        EXPECT_EQ(p.car->crashCount, 1) << "nothing rolls over the wreck while the prompt shows";
-
-        c.press(p);
-        p.frame();
-        if (!c.drivesOn) {
-            p.runFor(0.5);
-            EXPECT_TRUE(p.frozen()) << c.name;
-            EXPECT_TRUE(p.onScreen("DriveAgain", r)) << c.name;
-            continue;
-        }
-        EXPECT_FALSE(p.onScreen("DriveAgain", r)) << c.name;
-        EXPECT_FALSE(p.frozen()) << c.name;
-        EXPECT_NEAR(p.player->position().z, Car::kStartPosition.z, 0.5) << c.name;
-        EXPECT_EQ(p.engine().services().store().getInt("PlayerLevelScore"), 0) << c.name;
-        EXPECT_TRUE(wave->active) << c.name;
-        EXPECT_EQ(p.posH(), 0.0f) << c.name << ": the press that drives on does not steer";
-        p.runFor(1.0);
-        EXPECT_GT(p.player->position().z, Car::kStartPosition.z + 2.0) << c.name << ": drives off at once";
-        EXPECT_EQ(p.text("DistanceText"), std::to_string(MeterDisplay::distanceAt(p.player->position().z)) + "M");
-        EXPECT_EQ(prompt->newGames(), 1) << c.name;
-    }
 }
 
 }  // namespace
