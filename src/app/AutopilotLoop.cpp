@@ -9,6 +9,8 @@
 #include "scene/FlowState.h"
 #include "scene/WindowStyle.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -100,6 +102,8 @@ void AutopilotLoop::update() {
         if (state == "Crashing") crashedAt_ = time().time();
         if (state == "Paused" && lastState_ != "Paused") ++garageVisits;
         lastState_ = state;
+        // A player takes in a new screen before tapping on it.
+        nextTap_ = std::max(nextTap_, time().time() + tapGap);
     }
     if (time().time() < nextTap_) return;
 

@@ -93,6 +93,15 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             if (!args.empty()) return fail("expected \"report\" alone");
             e.report = true;
             e.action = [](eng::Engine&) {};
+        } else if (verb == "show" || verb == "hide") {
+            // For pictures and tests of a window in a given state.
+            if (args.size() != 1) return fail("expected \"" + verb + " <Object>\"");
+            e.objectName = args[0];
+            const std::string name = args[0];
+            const bool show = verb == "show";
+            e.action = [name, show](eng::Engine& en) {
+                if (eng::Object* o = findAny(en.scene(), name)) o->setActive(show);
+            };
         } else if (verb == "press" || verb == "release" || verb == "click") {
             if (args.size() != 1) return fail("expected \"" + verb + " <ObjectName>\"");
             e.objectName = args[0];
@@ -123,7 +132,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             for (auto& v : scene::scriptVerbs())
                 if (v.name == verb) found = &v;
             if (!found) {
-                std::string known = "key, press, release, click, report";
+                std::string known = "key, press, release, click, report, show, hide";
                 for (auto& v : scene::scriptVerbs()) known += ", " + v.name;
                 return fail("unknown verb \"" + verb + "\" (verbs: " + known + ")");
             }

@@ -5,6 +5,8 @@
 //   <game seconds> press <Object>      a pointer goes down on the object
 //   <game seconds> release <Object>    ... and comes up again
 //   <game seconds> click <Object>      press and release in one frame
+//   <game seconds> show <Object>       shows the object (a window, for a picture)
+//   <game seconds> hide <Object>       hides it
 //   <game seconds> report              the headless runner prints its JSON line
 //                                      after that frame
 // <Object> is a name or a path of names, "WindowCrash/ButtonOk": each part

@@ -124,6 +124,7 @@ void UiFocusControl::update() {
         // Another window came to the top: the focus starts over on it.
         scope_ = scope ? &scope->object() : nullptr;
         setFocus(nullptr);
+        arrived_ = true;
     }
     if (!scope) return;
 
@@ -147,14 +148,15 @@ void UiFocusControl::update() {
     } moves[] = {{Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, 1}}, {Key::Down, {0, -1}}};
     for (const auto& m : moves) {
         if (!in.keyDown(m.key)) continue;
-        if (!shown_) {
-            shown_ = true;  // the first press shows where the focus is
+        if (!shown_ || arrived_) {
+            shown_ = true;  // the first press on a window shows where the focus is
             setFocus(focused());
         } else {
             move(m.dir);
         }
         break;
     }
+    arrived_ = false;
     if (in.keyDown(Key::Enter))
         if (Button* b = focused()) b->click();
 }

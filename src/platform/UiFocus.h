@@ -5,7 +5,8 @@
 // finds the shown scope drawn last (by its canvas's sort order, then scene
 // order) and, when that scope navigates:
 //   arrows / d-pad   move the focus to the nearest interactable button in
-//                    that direction (the first press only shows the focus)
+//                    that direction (the first press on a window only
+//                    shows where the focus is)
 //   Enter / A        presses the focused button (the scope's first button
 //                    when nothing is focused yet)
 // Escape / B presses the top scope's back button, navigating or not: a
@@ -71,6 +72,7 @@ private:
     ObjectRef focused_;
     ObjectRef scope_;
     bool shown_ = false;
+    bool arrived_ = false;  // the top window changed since the last key
 };
 
 }  // namespace eng

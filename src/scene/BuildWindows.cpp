@@ -158,6 +158,49 @@ private:
     bool subscribed_ = false;
 };
 
+// The run's own screen steps aside while a full-screen window covers it:
+// the HUD under the lobby, the start screen and the loading screen, and the
+// steering zones' looks under the lobby and the loading screen (the start
+// screen points at them).
+class RunScreenKeeper : public eng::Behaviour<RunScreenKeeper> {
+public:
+    eng::Object* hud = nullptr;
+    std::vector<eng::Object*> looks;
+    eng::Object* loading = nullptr;
+    eng::Object* lobby = nullptr;
+    eng::Object* start = nullptr;
+    void awake() override { refresh(); }
+    // Each time one of the screens shows or hides.
+    void refresh() {
+        const bool noSteering = (loading && loading->activeSelf()) || (lobby && lobby->activeSelf());
+        const bool noHud = noSteering || (start && start->activeSelf());
+        if (hud && hud->activeSelf() == noHud) hud->setActive(!noHud);
+        if (looks.empty()) looks = {st::findAny(scene(), "ButtonLeftLook"), st::findAny(scene(), "ButtonRightLook")};
+        for (eng::Object* l : looks)
+            if (l && l->activeSelf() == noSteering) l->setActive(!noSteering);
+    }
+    void remapRefs(const eng::RefRemap& r) override {
+        r(hud);
+        r(looks);
+        r(loading);
+        r(lobby);
+        r(start);
+    }
+};
+
+// Tells the keeper when its screen shows or hides.
+class ScreenCover : public eng::Behaviour<ScreenCover> {
+public:
+    RunScreenKeeper* keeper = nullptr;
+    void onEnable() override {
+        if (keeper) keeper->refresh();
+    }
+    void onDisable() override {
+        if (keeper) keeper->refresh();
+    }
+    void remapRefs(const eng::RefRemap& r) override { r(keeper); }
+};
+
 // The button plays the click, then does its work.
 void onPress(eng::Button& b, MenuButtonControl& menu, std::function<void()> work) {
     b.onClick.add([&menu, work = std::move(work)] {
@@ -213,14 +256,15 @@ Lobby buildLobby(eng::Scene& s) {
     texts.coins = &coinText;
 
     l.run = &st::bigButton(s, *w.root, "Button_RunGame", centered({440, 132}, {0, -20}), "play", "PLAY");
-    st::placeUpright(l.run->object(), centered({560, 150}, {0, -60}));
-    l.garage = &st::bigButton(s, *w.root, "Button_GarageWindow", centered({300, 104}, {-100, -190}), "car", "GARAGE",
+    st::placeUpright(l.run->object(), centered({560, 150}, {0, -280}));
+    l.garage = &st::bigButton(s, *w.root, "Button_GarageWindow", centered({340, 104}, {0, -180}), "car", "GARAGE",
                               colors::kSecondary);
-    st::placeUpright(l.garage->object(), centered({560, 110}, {0, -230}));
-    l.rate = &st::iconButton(s, *w.root, "ButtonRate", centered({104, 104}, {120, -190}), "star", colors::kNeutral);
-    st::placeUpright(l.rate->object(), centered({110, 110}, {-80, -390}));
-    l.share = &st::iconButton(s, *w.root, "ShareResult", centered({104, 104}, {240, -190}), "share", colors::kNeutral);
-    st::placeUpright(l.share->object(), centered({110, 110}, {80, -390}));
+    st::placeUpright(l.garage->object(), centered({560, 110}, {0, -450}));
+    // Rating and sharing in the bottom right corner, where a right thumb rests.
+    l.share = &st::iconButton(s, *w.root, "ShareResult", at({1, 0}, {1, 0}, {-36, 36}, {104, 104}), "share",
+                              colors::kNeutral);
+    l.rate = &st::iconButton(s, *w.root, "ButtonRate", at({1, 0}, {1, 0}, {-160, 36}, {104, 104}), "star",
+                             colors::kNeutral);
 
     l.manager = &w.root->add<LobbyManager>();
     l.manager->ButtonRate = &l.rate->object();
@@ -254,15 +298,15 @@ StartScreen buildStart(eng::Scene& s) {
                     eng::TextAnchor::MiddleCenter, true);
     const Vec2 card{520, 110};
     hint(s, *w.root, "HintLeft", centered(card, {-280, 110}), centered(card, {0, 330}), "arrow_left",
-         "Hold the left side or \xE2\x86\x90 to steer left");
+         "Hold the left side or the Left key to steer left");
     hint(s, *w.root, "HintRight", centered(card, {280, 110}), centered(card, {0, 200}), "arrow_right",
-         "Hold the right side or \xE2\x86\x92 to steer right");
+         "Hold the right side or the Right key to steer right");
     hint(s, *w.root, "HintCoins", centered(card, {-280, -20}), centered(card, {0, 70}), "coin",
          "Collect coins to buy cars and maps");
     hint(s, *w.root, "HintTraffic", centered(card, {280, -20}), centered(card, {0, -60}), "close",
          "Dodge traffic and outrun the wave");
     st_.start = &st::bigButton(s, *w.root, "SkipWindow", at({0.5, 0.0}, {0.5, 0.0}, {0, 60}, {440, 132}), "play", "START");
-    st::placeUpright(st_.start->object(), at({0.5, 0.0}, {0.5, 0.0}, {0, 140}, {560, 150}));
+    st::placeUpright(st_.start->object(), at({0.5, 0.0}, {0.5, 0.0}, {0, 250}, {560, 150}));
     st_.control = &w.root->add<TutorialWindowControl>();
     focusScope(*w.root, nullptr, st_.start);
     return st_;
@@ -416,6 +460,13 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out)
     // lobby and the start screen wait for their turn.
     lobby.root->hide();
     start.root->hide();
+
+    auto& keeper = menuObject.add<RunScreenKeeper>();
+    keeper.hud = st::findAny(s, "Hud");
+    keeper.loading = shell.WindowLoadingScreen;
+    keeper.lobby = lobby.root;
+    keeper.start = start.root;
+    for (eng::Object* screen : {keeper.loading, keeper.lobby, keeper.start}) screen->add<ScreenCover>().keeper = &keeper;
 
     auto& wiring = menuObject.add<WindowWiring>();
     wiring.menu = &menu;

@@ -154,8 +154,12 @@ eng::Button& bigButton(eng::Scene& s, eng::Object& parent, const std::string& na
         iconElement(s, name + "Icon", b, ip, icon);
     }
     if (hasText)
-        textElement(s, name + "Text", b, inset(hasIcon ? h * 0.26 + iconSize + 8.0 : 16.0, 16.0, 0.0, 0.0), text,
-                    h * 0.38, colors::kText, eng::TextAnchor::MiddleCenter, true);
+    {
+        // The label keeps to the middle, clear of the icon on either side.
+        const double side = hasIcon ? h * 0.26 + iconSize + 8.0 : 16.0;
+        textElement(s, name + "Text", b, inset(side, side, 0.0, 0.0), text, h * 0.38, colors::kText,
+                    eng::TextAnchor::MiddleCenter, true);
+    }
     return button;
 }
 
