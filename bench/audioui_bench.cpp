@@ -1,9 +1,9 @@
 // Cost of sound and interface work per frame, and of making the generated
 // clips (which decides how long start-up and the first run wait for music).
-#include "platform/Engine.h"
-#include "platform/OpenAlAudio.h"
-#include "platform/TextRaster.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/ui/TextRaster.h"
+#include "platform/core/UiLayout.h"
 #include "scene/BuildScene.h"
 #include "scene/SoundSynth.h"
 #include "scene/Sounds.h"

@@ -1,5 +1,5 @@
 // Cost of the engine's own machinery: the frame loop and the saved-progress store.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <benchmark/benchmark.h>
 

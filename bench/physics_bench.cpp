@@ -1,8 +1,8 @@
 // Cost of one physics step in a run: the car on its four wheels at top speed,
 // two ground tiles, 400 static boxes and 200 trigger volumes from the pools,
 // a few of them placed anew each step as the pools do.
-#include "platform/BulletPhysics.h"
-#include "platform/Engine.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // Xvfb the swap alone sets a ceiling, and the road should stay close to it.
 // Needs a display: run through bench/render_fps.sh (Xvfb, llvmpipe with two
 // threads), or it skips.
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/device/Window.h"
 #include "scene/Look.h"
 #include "scene/LookPreview.h"
 

@@ -1,8 +1,8 @@
 // The player car's own work in one physics step, without the physics world:
 // the controller's Move (speed, wheels, gearbox, engine, steering, torque,
 // drive action, speed cap) and the car's yaw limit, on the game's own car.
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 #include "scene/BuildScene.h"
 #include "vehicle/CarControl.h"

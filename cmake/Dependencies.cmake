@@ -26,10 +26,11 @@ add_library(tr_glad STATIC ${TR_GLAD_DIR}/src/gl.c)
 target_include_directories(tr_glad SYSTEM PUBLIC ${TR_GLAD_DIR}/include)
 set_target_properties(tr_glad PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-add_library(tr_deps_core INTERFACE)
-target_link_libraries(tr_deps_core INTERFACE SQLite::SQLite3 glm::glm tr_bullet tr_glad
-  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::OPENAL PkgConfig::STB)
-target_compile_definitions(tr_deps_core INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# Every module sees glm the same way; each links the rest of what it uses itself
+# (src/platform/CMakeLists.txt).
+add_library(tr_deps_glm INTERFACE)
+target_link_libraries(tr_deps_glm INTERFACE glm::glm)
+target_compile_definitions(tr_deps_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
 add_library(tr_deps_json INTERFACE)
 target_link_libraries(tr_deps_json INTERFACE nlohmann_json::nlohmann_json)

@@ -3,7 +3,7 @@
 // comes back to the foreground. Only the start-up call is declared so far;
 // the video service and the rewards come with the crash window.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AdsManager : public eng::Behaviour<AdsManager> {
 public:

@@ -5,8 +5,8 @@
 // through the steering buttons' value, -1, 0 or +1, with the side flags a
 // press sets. It is no part of the game; the headless runner adds it with
 // --autopilot.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 #include <cstdint>
 #include <vector>

@@ -13,7 +13,7 @@
 // lifecycle's restart control (EventManager::RestartGame) once the crash
 // window would have opened.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "app/Autopilot.h"
 #include "app/Screenshot.h"
 #include "app/WindowedLoop.h"
-#include "platform/BulletPhysics.h"
-#include "platform/KeyValueStore.h"
-#include "platform/OpenAlAudio.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "scene/LookPreview.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "scene/BuildScene.h"
 
 #include <iosfwd>

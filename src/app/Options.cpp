@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include "platform/Parse.h"
+#include "platform/core/Parse.h"
 
 namespace app {
 

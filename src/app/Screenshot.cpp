@@ -2,9 +2,9 @@
 
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
-#include "platform/Renderer.h"
-#include "platform/UiOverlay.h"
-#include "platform/Window.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiOverlay.h"
+#include "platform/device/Window.h"
 #include "scene/Look.h"
 
 #include <glad/gl.h>

@@ -1,8 +1,8 @@
 #include "app/Script.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Parse.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Parse.h"
 #include "scene/BuildScene.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
-#include "platform/AppServices.h"
-#include "platform/UiFocus.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/UiFocus.h"
 
 #include <SDL.h>
 

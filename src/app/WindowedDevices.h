@@ -7,7 +7,7 @@
 // game picture. installWindowedDevices (WindowedLoop.h) plugs one into the
 // window's loop; tests drive one without a window.
 
-#include "platform/UiOverlay.h"
+#include "platform/ui/UiOverlay.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -1,7 +1,7 @@
 #include "app/WindowedLoop.h"
 
 #include "app/Game.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "scene/Look.h"
 
 #include <SDL.h>

@@ -17,8 +17,8 @@
 //   blending, the full drawable as viewport.
 
 #include "app/Options.h"
-#include "platform/Renderer.h"
-#include "platform/Window.h"
+#include "platform/render/Renderer.h"
+#include "platform/device/Window.h"
 
 #include <chrono>
 #include <functional>

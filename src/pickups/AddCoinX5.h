@@ -1,8 +1,8 @@
 #pragma once
 // Builds the pool of x5 coins and places them far ahead of the player's car,
 // one per frame.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

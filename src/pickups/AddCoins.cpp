@@ -1,8 +1,8 @@
 #include "pickups/AddCoins.h"
 
 #include "pickups/CoinControl.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "road/RoadPlacement.h"
 
 void AddCoins::start() {

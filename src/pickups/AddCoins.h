@@ -1,8 +1,8 @@
 #pragma once
 // Builds the two coin pools (kind 1 worth 5, kind 2 worth 15) and places
 // them ahead of the player's car, one coin per kind per frame.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

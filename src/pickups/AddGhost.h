@@ -1,8 +1,8 @@
 #pragma once
 // Builds the pool of ghost pickups and places them far ahead of the player's car,
 // one per frame.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "pickups/AddPortal.h"
 
 #include "pickups/PortalControl.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "road/AddControl.h"
 #include "road/RoadPlacement.h"
 

@@ -3,8 +3,8 @@
 // one per frame.
 // It starts switched off (disabled) in the scene; GenerateControl switches it
 // on once portals are unlocked, and only then is its pool built.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

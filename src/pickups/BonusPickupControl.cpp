@@ -1,10 +1,10 @@
 #include "pickups/BonusPickupControl.h"
 
-#include "platform/Audio.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Render.h"
-#include "platform/Scene.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Render.h"
+#include "platform/core/Scene.h"
 #include "road/AddControl.h"
 
 void BonusPickupControl::awake() {

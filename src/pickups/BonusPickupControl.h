@@ -2,8 +2,8 @@
 // What the four bonus pickups (x5 coin, magnet, ghost, portal) share: they
 // recycle far ahead of the car, and when picked up they play their sound,
 // show their effect instead of their body and come back 1 s later.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "road/RoadPlacement.h"
 
 class AddControl;

@@ -1,8 +1,8 @@
 #pragma once
 // On the player's car: swaps the shading of the car's one body material
 // between the normal look and the see-through ghost look.
-#include "platform/Component.h"
-#include "platform/Render.h"
+#include "platform/core/Component.h"
+#include "platform/core/Render.h"
 
 #include <string>
 

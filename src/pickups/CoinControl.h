@@ -2,9 +2,9 @@
 // A coin on the road: recycled ahead of the car, switched to its x5 look
 // while the x5 bonus runs, pulled in by the magnet, and back ahead of the
 // car 0.5 s after it was collected.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 class AddControl;
 class CoinX5Event;

@@ -2,8 +2,8 @@
 
 #include "pickups/CoinX5Control.h"
 #include "pickups/DisplayBonusControl.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
 #include "run/CoinDisplay.h"
 
 void CoinX5Event::onTriggerEnter(eng::Collider& other) {

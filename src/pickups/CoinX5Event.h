@@ -1,6 +1,6 @@
 #pragma once
 // On "EventControl": driving through an x5 coin starts the x5 bonus.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CoinDisplay;
 class DisplayBonusControl;

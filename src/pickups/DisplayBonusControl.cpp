@@ -2,9 +2,9 @@
 
 #include "pickups/GhostEvent.h"
 #include "pickups/MagnetZoneControl.h"
-#include "platform/Object.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/core/Ui.h"
 
 void DisplayBonusControl::StartBar(eng::Image* bar, eng::Object* indicator, bool& running) {
     if (bar) bar->setFillAmount(1.0);

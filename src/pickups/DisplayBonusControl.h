@@ -1,7 +1,7 @@
 #pragma once
 // The three bonus bars (magnet, ghost, x5): a pick-up fills its bar and
 // shows its indicator; the bar empties over 12 s and then ends its bonus.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CoinX5Event;
 class GhostEvent;

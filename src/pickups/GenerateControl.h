@@ -1,6 +1,6 @@
 #pragma once
 // Switches the portal spawner on once portals are unlocked.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AddPortal;
 

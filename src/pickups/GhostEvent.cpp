@@ -3,9 +3,9 @@
 #include "pickups/CarRenderControl.h"
 #include "pickups/DisplayBonusControl.h"
 #include "pickups/GhostControl.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Services.h"
 
 void GhostEvent::onTriggerEnter(eng::Collider& other) {
     eng::Object& o = other.object();

@@ -1,7 +1,7 @@
 #pragma once
 // On "EventControl": driving through a ghost pickup makes the car a ghost
 // that passes through traffic until the ghost bar is empty.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CarRenderControl;
 class DisplayBonusControl;

@@ -3,9 +3,9 @@
 #include "pickups/DisplayBonusControl.h"
 #include "pickups/MagnetControl.h"
 #include "pickups/MagnetZoneControl.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
 
 void MagnetEvent::onTriggerEnter(eng::Collider& other) {
     eng::Object& o = other.object();

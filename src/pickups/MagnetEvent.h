@@ -1,6 +1,6 @@
 #pragma once
 // On "EventControl": driving through a magnet switches the magnet on.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class DisplayBonusControl;
 

@@ -1,8 +1,8 @@
 #include "pickups/MagnetZoneControl.h"
 
 #include "pickups/CoinControl.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
 
 void MagnetZoneControl::onTriggerStay(eng::Collider& other) {
     if (!magnetOn) return;

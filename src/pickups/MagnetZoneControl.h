@@ -1,7 +1,7 @@
 #pragma once
 // On "MagnetZone", the magnet's reach around the car: while the magnet is
 // on, every coin inside flies to the car.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class MagnetZoneControl : public eng::Behaviour<MagnetZoneControl> {
 public:

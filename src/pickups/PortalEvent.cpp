@@ -2,11 +2,11 @@
 
 #include "pickups/PortalControl.h"
 #include "pickups/PortalNextMapEffect.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "road/GroundControl.h"
 #include "run/MapManager.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // On "EventControl": driving through a portal moves the run, half a second
 // later, to another map the player owns.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 class GroundControl;
 class MapManager;

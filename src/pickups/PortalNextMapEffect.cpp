@@ -1,7 +1,7 @@
 #include "pickups/PortalNextMapEffect.h"
 
-#include "platform/Object.h"
-#include "platform/Render.h"
+#include "platform/core/Object.h"
+#include "platform/core/Render.h"
 
 void PortalNextMapEffect::Show() {
     if (!nextMapOn) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The short effect shown when a portal is taken.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 class Object;

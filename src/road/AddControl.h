@@ -2,7 +2,7 @@
 // The distances ahead of the player's car at which everything on the road is
 // placed. One object carries them and every spawner and pooled object points
 // at it, so a scene that changes a value changes it for all of them.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AddControl : public eng::Behaviour<AddControl> {
 public:

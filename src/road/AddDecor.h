@@ -1,8 +1,8 @@
 #pragma once
 // The decor of maps 1 and 4: one set per map in six classes, the current
 // map's set shown and placed ahead of the player's car.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <array>
 #include <vector>

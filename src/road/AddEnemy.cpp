@@ -1,9 +1,9 @@
 #include "road/AddEnemy.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "road/EnemyControl.h"
 #include "road/RoadPlacement.h"
 

@@ -2,8 +2,8 @@
 // The traffic: six classes of cars for each of the ten maps, all built once.
 // Shows the current map's set and places its cars ahead of the player's car,
 // one per class per frame, and pins the three opening cars of every run.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "road/AddGround.h"
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 void AddGround::start() {
     p_ground_0.assign(static_cast<std::size_t>(groundCount < 2 ? 2 : groundCount), nullptr);

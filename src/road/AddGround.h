@@ -1,7 +1,7 @@
 #pragma once
 // Builds the two ground tiles, "Ground_0" and "Ground_1", from one template.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "road/DecorControl.h"
 
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "road/RoadPlacement.h"
 
 void DecorControl::awake() {

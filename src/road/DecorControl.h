@@ -1,6 +1,6 @@
 #pragma once
 // A decor piece on or beside the road of maps 1 and 4; recycled like traffic.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AddControl;
 namespace eng {

@@ -1,7 +1,7 @@
 #pragma once
 // A traffic car: stands where it was placed and moves itself ahead again
 // once the player's car has left it behind (or it lies too far ahead).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AddControl;
 namespace eng {

@@ -1,7 +1,7 @@
 #include "road/FollowPlayer.h"
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "road/RoadPlacement.h"
 
 void FollowPlayer::awake() {

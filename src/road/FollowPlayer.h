@@ -3,8 +3,8 @@
 // "EventControl" and the magnet's reach "MagnetZone". The volume keeps the
 // road's axes rather than turning with the car, so its reach across the
 // road does not change while the car steers.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 class Object;

@@ -2,7 +2,7 @@
 // One ground tile: the road surface with the scenery of all ten maps as
 // children, of which it shows the current map's. It leapfrogs the other tile
 // when the car has left it far enough behind.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <array>
 

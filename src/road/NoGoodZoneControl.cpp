@@ -3,8 +3,8 @@
 #include "pickups/CoinControl.h"
 #include "pickups/MagnetControl.h"
 #include "pickups/PortalControl.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
 #include "road/DecorControl.h"
 #include "road/EnemyControl.h"
 

@@ -2,7 +2,7 @@
 // A clear zone: when another pooled object's zone touches this one, that
 // object is moved elsewhere, so nothing on the road stands on top of
 // anything else.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class NoGoodZoneControl : public eng::Behaviour<NoGoodZoneControl> {
 public:

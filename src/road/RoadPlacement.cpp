@@ -1,8 +1,8 @@
 #include "road/RoadPlacement.h"
 
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "road/AddControl.h"
 
 namespace road {

@@ -1,7 +1,7 @@
 #pragma once
 // What every spawner and pooled object of the road shares: finding the
 // player's car, drawing a place in a window ahead of it, building a pool.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

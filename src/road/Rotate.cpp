@@ -1,7 +1,7 @@
 #include "road/Rotate.h"
 
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
 
 void Rotate::awake() { angle = object().localEulerAngles(); }
 

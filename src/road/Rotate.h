@@ -1,8 +1,8 @@
 #pragma once
 // Spins its object about the vertical axis at 100 degrees a second (coins
 // and bonus pickups turning on the road).
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class Rotate : public eng::Behaviour<Rotate> {
 public:

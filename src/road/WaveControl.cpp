@@ -1,7 +1,7 @@
 #include "road/WaveControl.h"
 
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "vehicle/CarControl.h"
 
 // A run started over puts the car back at the start: far behind a wave

@@ -1,8 +1,8 @@
 #pragma once
 // The chasing wave: follows the player's car from behind along the road,
 // closing in while the car is slow and dropping back while it is fast.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class CarControl;
 namespace eng {

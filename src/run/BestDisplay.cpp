@@ -1,7 +1,7 @@
 #include "run/BestDisplay.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Ui.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Ui.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // On "EventControl": the best distance, shown in the crash window.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Text;

@@ -1,6 +1,6 @@
 #include "run/ButtonCoinDisplay.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 // In this order: the menu button's ShowWindow() (the garage opens and a
 // running race pauses), the garage's ButtonShop(), then the shop window is

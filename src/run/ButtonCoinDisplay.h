@@ -1,7 +1,7 @@
 #pragma once
 // The coin button of the run screen: opens the shop over the garage (which
 // pauses a running race).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class MenuButtonControl;
 class MenuWindowControl;

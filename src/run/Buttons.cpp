@@ -1,7 +1,7 @@
 #include "run/Buttons.h"
 
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
 

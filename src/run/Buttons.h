@@ -3,7 +3,7 @@
 // set the steering value of "CarButtonPosition" and tell the car which side
 // the player last steered to.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Buttons : public eng::Behaviour<Buttons> {
 public:

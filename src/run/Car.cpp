@@ -1,9 +1,9 @@
 #include "run/Car.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "road/WaveControl.h"
 #include "vehicle/CarControl.h"
 #include "run/CarManager.h"

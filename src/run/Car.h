@@ -12,10 +12,10 @@
 // reference is null. Until the crash window exists, NewGame switches the
 // chasing wave on through `waveControl`, the wave reference the scene gives.
 
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 #include "vehicle/Accessories.h"
 #include "vehicle/CarEngine.h"
 #include "vehicle/HandBraking.h"

@@ -1,6 +1,6 @@
 #include "run/CarButtonPosition.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "road/RoadPlacement.h"
 
 void CarButtonPosition::update() {

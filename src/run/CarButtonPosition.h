@@ -2,7 +2,7 @@
 // Holds the steering value and keeps the two steering buttons travelling
 // 38 units behind the car.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CarButtonPosition : public eng::Behaviour<CarButtonPosition> {
 public:

@@ -1,8 +1,8 @@
 #include "run/CarManager.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
 #include "run/Car.h"
 #include "vehicle/AddEffectsWeel.h"
 

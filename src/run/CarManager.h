@@ -3,7 +3,7 @@
 // wheels the current wheel set, rebinds the car's wheel records to them and
 // saves the choice.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <array>
 

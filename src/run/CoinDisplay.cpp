@@ -1,10 +1,10 @@
 #include "run/CoinDisplay.h"
 
 #include "pickups/CoinControl.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // On "EventControl": the coin balance and the run's coins. Coins the car
 // drives through are collected here and both counts are saved at once.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Text;

@@ -1,7 +1,7 @@
 #include "run/EventManager.h"
 
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
 #include "road/GroundControl.h"
 #include "run/Car.h"
 #include "run/MenuWindowControl.h"

@@ -5,7 +5,7 @@
 // reference stays null and RestartGame skips the garage's ButtonClose()
 // while it is.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class MenuWindowControl;
 

@@ -1,8 +1,8 @@
 #include "run/MapManager.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "road/GroundControl.h"
 #include "run/SoundListControl.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Switches the map (ground scenery, traffic, decor follow) and picks the
 // run music for it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class GroundControl;
 class SoundListControl;

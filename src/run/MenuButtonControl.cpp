@@ -1,6 +1,6 @@
 #include "run/MenuButtonControl.h"
 
-#include "platform/Audio.h"
+#include "platform/core/Audio.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"
 #include "run/Car.h"

@@ -5,9 +5,9 @@
 // one second later this hides the garage, shop, crash, reward and no-money
 // windows.
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 class AudioSource;

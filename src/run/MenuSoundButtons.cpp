@@ -1,8 +1,8 @@
 #include "run/MenuSoundButtons.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Services.h"
 #include "run/SoundListControl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // deriving from this class:
 //   class MenuWindowControl : public eng::Behaviour<MenuWindowControl, MenuSoundButtons> { ... };
 // and its remapRefs() calls MenuSoundButtons::remapRefs(r) first.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Object;

@@ -3,7 +3,7 @@
 // other windows call are declared, so the menu button, the lifecycle and the
 // garage can be built side by side; they do nothing yet.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "run/MenuSoundButtons.h"
 #include "run/SoundListControl.h"  // MenuSoundButtons::remapRefs needs it whole
 

@@ -1,9 +1,9 @@
 #include "run/MeterDisplay.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Ui.h"
 #include "run/BestDisplay.h"
 
 #include <cmath>

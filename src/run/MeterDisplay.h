@@ -1,7 +1,7 @@
 #pragma once
 // On "EventControl": the distance of the current run, shown each frame and
 // stored as the best at a crash when it beats it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Object;

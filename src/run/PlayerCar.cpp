@@ -1,6 +1,6 @@
 #include "run/PlayerCar.h"
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "run/Car.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/SpeedoMeter.h"

@@ -3,8 +3,8 @@
 // speedometer if the scene has one, and blinks the ABS and TCS warnings
 // when the brakes or traction control act. Nothing draws the blinks yet.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "run/BlinksWrapper.h"
 
 class Car;

@@ -1,7 +1,7 @@
 #include "run/RamkaControl.h"
 
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
 #include "run/Car.h"
 
 void RamkaControl::start() {

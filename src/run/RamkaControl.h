@@ -3,7 +3,7 @@
 // it is: "Ramka_RT", "Ramka_LT" (the edge frames) and "RamkaMinMagnet_RT",
 // "RamkaMinMagnet_LT" (the snap zones), told apart by their object names.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Car;
 

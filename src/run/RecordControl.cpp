@@ -1,7 +1,7 @@
 #include "run/RecordControl.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
 
 void RecordControl::start() {
     if (store().exists("Player Best") && store().getInt("Player Best") > kShownAbove) UpdateRecord();

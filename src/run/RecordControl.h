@@ -1,6 +1,6 @@
 #pragma once
 // The record marker beside the road at the best distance.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class RecordControl : public eng::Behaviour<RecordControl> {
 public:

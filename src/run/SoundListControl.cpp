@@ -1,7 +1,7 @@
 #include "run/SoundListControl.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Services.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Services.h"
 
 void SoundListControl::awake() {
     eng::KeyValueStore& s = store();

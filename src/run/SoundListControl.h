@@ -1,8 +1,8 @@
 #pragma once
 // The music player: one source that plays the menu tune or one of the two
 // run tunes, and the launch-time sound settings.
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Component.h"
 
 class SoundListControl : public eng::Behaviour<SoundListControl> {
 public:

@@ -3,8 +3,8 @@
 // car's sound source, which every later window and the car rely on.
 #include "scene/BuildScene.h"
 
-#include "platform/Engine.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/core/UiLayout.h"
 #include "run/SoundListControl.h"
 #include "scene/Sounds.h"
 #include "vehicle/CarAudio.h"

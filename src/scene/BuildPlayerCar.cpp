@@ -2,12 +2,12 @@
 // their wheels, the engine and gearbox tuning, the road-edge volumes, the
 // steering buttons' holder, the wreck and fire, the camera rig and the
 // run's start. Every tuning number says why it is what it is.
-#include "platform/AnimationCurve.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Parse.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Parse.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Render.h"
 #include "run/Buttons.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"

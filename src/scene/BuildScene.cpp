@@ -1,6 +1,6 @@
 #include "scene/BuildScene.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace scene {
 

@@ -4,10 +4,10 @@
 // (garage, crash, reward, no money), which are found by name when the scene
 // begins, so the builders may run in any order.
 #include "ads/AdsManager.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/UiFocus.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/UiFocus.h"
+#include "platform/core/UiLayout.h"
 #include "run/Car.h"
 #include "run/CoinDisplay.h"
 #include "run/RecordControl.h"

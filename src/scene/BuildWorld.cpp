@@ -1,7 +1,7 @@
 // The world the car drives in: the floor under the wheels, the physics
 // layers' switches, and the race lifecycle's EventManager.
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 #include "run/EventManager.h"
 #include "scene/BuildScene.h"
 #include "scene/TravelWithCar.h"

@@ -4,10 +4,10 @@
 // the light zones of the dark maps. Every tuning number says why.
 #include "scene/CarEffects.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Render.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "run/CarManager.h"
 #include "scene/BuildScene.h"

@@ -1,7 +1,7 @@
 #include "scene/FlowState.h"
 
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "run/EventManager.h"
 #include "shell/InterfaceManager_v2.h"

@@ -7,8 +7,8 @@
 // to +z), origin on the ground under the object's centre unless noted.
 // A mesh's boundsMin/boundsMax give its extents, for colliders.
 
-#include "platform/Render.h"
-#include "platform/Renderer.h"
+#include "platform/core/Render.h"
+#include "platform/core/RenderEnvironment.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // boxes, wedges, extruded profiles, solids of revolution, placed through a
 // transform stack. Every face gets its own normal and colour; faces are wound
 // counter-clockwise around their outward normal (what the renderer expects).
-// Colours above 1 glow (see platform/Renderer.h).
+// Colours above 1 glow (see platform/render/Renderer.h).
 
-#include "platform/Render.h"
+#include "platform/core/Render.h"
 
 #include <cstdint>
 #include <random>

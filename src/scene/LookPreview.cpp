@@ -1,7 +1,7 @@
 #include "scene/LookPreview.h"
 
-#include "platform/Engine.h"
-#include "platform/Render.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Render.h"
 #include "scene/Look.h"
 
 #include <random>

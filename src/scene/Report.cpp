@@ -71,9 +71,9 @@ void write(std::string& out, const ReportValue& v) {
         out += *b ? "true" : "false";
     } else if (auto* l = std::get_if<ReportList>(&v.v)) {
         out += '[';
-        for (std::size_t i = 0; i < l->size(); ++i) {
-            if (i) out += ',';
-            write(out, (*l)[i]);
+        for (std::size_t n = 0; n < l->size(); ++n) {
+            if (n) out += ',';
+            write(out, (*l)[n]);
         }
         out += ']';
     } else {

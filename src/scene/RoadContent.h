@@ -7,7 +7,7 @@
 // objects are placed over x in [-16, 16], 150 to 450 ahead, so the car
 // crosses one placement window (300 units) in about 11 s.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "scene/WorldLayers.h"
 
 class AddControl;

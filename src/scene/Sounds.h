@@ -9,7 +9,7 @@
 // loop), "explosion", "coin", "click", "pickup", "portal", "box",
 // "music_menu", "music_run_1", "music_run_2".
 
-#include "platform/Audio.h"
+#include "platform/core/Audio.h"
 
 #include <string>
 #include <vector>

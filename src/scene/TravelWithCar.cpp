@@ -1,6 +1,6 @@
 #include "scene/TravelWithCar.h"
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // big steps, so the physics world rarely has to move it) and the road-edge
 // volumes (every frame). Only z changes; x and y stay as built.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace scene {
 

@@ -1,8 +1,8 @@
 #include "scene/WindowStyle.h"
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/UiLayout.h"
 
 #include <sstream>
 

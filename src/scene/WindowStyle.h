@@ -17,8 +17,8 @@
 // Button objects are named after the operation they call (scripts and the
 // autopilot reach them by that name); the builders here never wire onClick.
 
-#include "platform/Math.h"
-#include "platform/Ui.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ui.h"
 
 #include <string>
 

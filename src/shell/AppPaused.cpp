@@ -1,7 +1,7 @@
 #include "shell/AppPaused.h"
 
-#include "platform/AppServices.h"
-#include "platform/Services.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/Services.h"
 
 void AppPaused::awake() {
     token_ = services().app.focusChanged.add([this](bool focused) {

@@ -3,8 +3,8 @@
 // reacts to it: a run goes on while the game is away (the ad manager pays
 // its rewards on the return by its own handler).
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class AppPaused : public eng::Behaviour<AppPaused> {
 public:

@@ -1,7 +1,7 @@
 #include "shell/CheckDevices.h"
 
-#include "platform/AppServices.h"
-#include "platform/Services.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/Services.h"
 
 void CheckDevices::awake() {
     if (services().app.deviceModel().find("iPad") != std::string::npos) device = "iPad";

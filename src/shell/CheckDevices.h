@@ -1,7 +1,7 @@
 #pragma once
 // What kind of device the game runs on, as the next-unlock banner asks it.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "shell/InterfaceManager_v2.h"
 
 #include "ads/AdsManager.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
 #include "shell/LocalizationManager.h"
 
 void InterfaceManager_v2::awake() {

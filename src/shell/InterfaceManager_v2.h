@@ -4,8 +4,8 @@
 // share window over it from the second launch on), and starts the ad
 // manager last.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace eng {
 class Object;

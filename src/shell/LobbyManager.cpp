@@ -1,7 +1,7 @@
 #include "shell/LobbyManager.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
 
 void LobbyManager::RefreshLobby() {
     if (!ButtonRate) return;

@@ -3,7 +3,7 @@
 // the garage button to the garage; the rating button shows once the best
 // distance is over 100 and the player has not decided on a rating.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Object;

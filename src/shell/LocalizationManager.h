@@ -3,7 +3,7 @@
 // here so far: the shell starts it once, sharing reads the system language
 // code. Choosing and loading the translated texts come with the languages.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "vehicle/Accessories.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "run/Car.h"
 #include "vehicle/EPSSystem.h"
 #include "vehicle/Nitro.h"

@@ -1,7 +1,7 @@
 #include "vehicle/AddEffectsWeel.h"
 
-#include "platform/Render.h"
-#include "platform/Scene.h"
+#include "platform/core/Render.h"
+#include "platform/core/Scene.h"
 #include "run/Car.h"
 #include "vehicle/CarControl.h"
 

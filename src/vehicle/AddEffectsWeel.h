@@ -5,8 +5,8 @@
 // copy stays where it is; a new run destroys both wheels' copies and makes
 // fresh ones, steered by the flags of the player's Car.
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class Car;
 class CarControl;

@@ -1,6 +1,6 @@
 #include "vehicle/AntiRollBar.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 void AntiRollBar::start() { body_ = object().getInParent<eng::Rigidbody>(); }
 

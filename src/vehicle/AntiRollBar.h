@@ -1,8 +1,8 @@
 #pragma once
 // Pushes the body level between the left and the right wheel of one axle.
 
-#include "platform/Component.h"
-#include "platform/Physics.h"
+#include "platform/core/Component.h"
+#include "platform/core/Physics.h"
 
 class AntiRollBar : public eng::Behaviour<AntiRollBar> {
 public:

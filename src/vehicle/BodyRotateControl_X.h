@@ -2,7 +2,7 @@
 // A part that turns exactly as a wheel mesh does, spin and steering both (a
 // spinner on the hub), without being the wheel's child.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class BodyRotateControl_X : public eng::Behaviour<BodyRotateControl_X> {
 public:

@@ -1,7 +1,7 @@
 #include "vehicle/BodyRotateControl_Y.h"
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // keeping its own x and z angles (a centre cap that stays upright while the
 // wheel spins under it).
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class BodyRotateControl_Y : public eng::Behaviour<BodyRotateControl_Y> {
 public:

@@ -1,6 +1,6 @@
 #include "vehicle/Brake.h"
 
-#include "platform/Physics.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/Wheel.h"

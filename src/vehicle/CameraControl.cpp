@@ -1,7 +1,7 @@
 #include "vehicle/CameraControl.h"
 
-#include "platform/Input.h"
-#include "platform/Object.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
 
 void CameraControl::activate(eng::Object* chosen) {
     for (eng::Object* cam : {camera_1_Main, camera_2, camera_3})

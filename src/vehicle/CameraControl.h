@@ -3,8 +3,8 @@
 // behind it and at the rig's own x and height; the keys 1, 2 and 3 pick one
 // of three cameras.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class CameraControl : public eng::Behaviour<CameraControl> {
 public:

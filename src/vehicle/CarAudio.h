@@ -1,8 +1,8 @@
 #pragma once
 // The car's single sound source: the engine loop, louder the faster the car
 // goes, and the explosion at a crash.
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Component.h"
 
 class CarControl;
 class SoundListControl;

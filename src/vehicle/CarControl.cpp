@@ -1,9 +1,9 @@
 #include "vehicle/CarControl.h"
 
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Time.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "vehicle/Accessories.h"
 #include "vehicle/CarLight.h"

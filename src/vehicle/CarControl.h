@@ -5,8 +5,8 @@
 // speed. The accelerator is held at full: in play the car always drives
 // forward and the player only steers.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "vehicle/CarStause.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "vehicle/CarLight.h"
 
-#include "platform/Render.h"
+#include "platform/core/Render.h"
 #include "vehicle/CarControl.h"
 
 void CarLight::awake() {

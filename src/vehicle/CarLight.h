@@ -4,9 +4,9 @@
 // switch it; the controller enables every lamp it finds on the car when it
 // becomes active.
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 #include <functional>
 #include <vector>

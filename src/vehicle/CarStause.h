@@ -4,7 +4,7 @@
 // The status events fire on every physics step in which their status holds,
 // so a subscriber reads them as "the car is in this status now".
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 class Wheel;
 

@@ -1,6 +1,6 @@
 #include "vehicle/EPSSystem.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "vehicle/CarControl.h"
 
 void EPSSystem::start() { m_Car = object().get<CarControl>(); }

@@ -2,7 +2,7 @@
 // The steering-assist component: switched with traction control; it has no
 // effect of its own on the drive.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CarControl;
 

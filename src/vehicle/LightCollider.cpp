@@ -1,7 +1,7 @@
 #include "vehicle/LightCollider.h"
 
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
 #include "vehicle/CarControl.h"
 
 #include <algorithm>

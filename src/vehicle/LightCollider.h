@@ -11,8 +11,8 @@
 // in the dark. A zone that goes away (hidden with its map) lets go of the
 // cars inside it in the same way.
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "vehicle/Nitro.h"
 
-#include "platform/Object.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
-#include "platform/Time.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Render.h"
+#include "platform/core/Time.h"
 #include "run/Car.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // Nitro: while fired, a forward push that fades with the tank and a top
 // speed raised by 60 km/h. It fires only when the scene sets isActive.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 class Rigidbody;

@@ -1,7 +1,7 @@
 #include "vehicle/SkidTrail.h"
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 void SkidTrail::start() { startRoutine(WatchParent()); }
 

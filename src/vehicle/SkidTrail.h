@@ -3,8 +3,8 @@
 // a top-level holder (its parent has no parent), it goes m_PersistTime
 // seconds later. A piece without a parent is left alone.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 class SkidTrail : public eng::Behaviour<SkidTrail> {
 public:

@@ -1,7 +1,7 @@
 #include "vehicle/SpeedoMeter.h"
 
-#include "platform/Object.h"
-#include "platform/Ui.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ui.h"
 #include "vehicle/CarControl.h"
 
 void SpeedoMeter::onEnable() { nitroSlider = object().getInChildren<eng::Slider>(); }

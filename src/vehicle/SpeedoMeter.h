@@ -3,7 +3,7 @@
 // controller, and it takes its nitro slider when it becomes active. It draws
 // nothing of its own.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class Slider;

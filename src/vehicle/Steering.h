@@ -1,7 +1,7 @@
 #pragma once
 // Turns the front wheels, less the faster the car goes.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Car;
 class CarControl;

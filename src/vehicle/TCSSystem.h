@@ -2,7 +2,7 @@
 // Traction control: while on, the drive torque goes through it and a wheel's
 // torque share is lowered by a negative desired slip.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Car;
 class Wheel;

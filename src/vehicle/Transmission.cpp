@@ -1,8 +1,8 @@
 #include "vehicle/Transmission.h"
 
-#include "platform/Math.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/core/Math.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Time.h"
 #include "run/Car.h"
 #include "vehicle/CarControl.h"
 

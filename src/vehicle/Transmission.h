@@ -3,7 +3,7 @@
 // gears' top speeds, with a request timer before each change, a short
 // neutral phase during it and a 10 km/h margin before changing down.
 
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 class CarControl;
 

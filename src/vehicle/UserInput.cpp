@@ -1,7 +1,7 @@
 #include "vehicle/UserInput.h"
 
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
 #include "run/CarButtonPosition.h"
 #include "vehicle/CarControl.h"
 

@@ -3,7 +3,7 @@
 // "Vertical" and "Fire1" axes, and the A key that flips traction control.
 // Added to the player's car by its set-up and found nowhere else.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CarButtonPosition;
 class CarControl;

@@ -1,8 +1,8 @@
 #include "vehicle/Wheel.h"
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 
 #include <algorithm>

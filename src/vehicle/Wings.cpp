@@ -1,7 +1,7 @@
 #include "vehicle/Wings.h"
 
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Object.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 #include "vehicle/CarControl.h"
 

@@ -2,8 +2,8 @@
 // Downforce that grows with speed, pressing the car onto its front and back
 // wheels.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 class Rigidbody;

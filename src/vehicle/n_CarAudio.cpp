@@ -1,8 +1,8 @@
 #include "vehicle/n_CarAudio.h"
 
-#include "platform/Random.h"
-#include "platform/Render.h"
-#include "platform/Scene.h"
+#include "platform/core/Random.h"
+#include "platform/core/Render.h"
+#include "platform/core/Scene.h"
 #include "run/Car.h"
 #include "vehicle/CarAudio.h"
 #include "vehicle/CarControl.h"

@@ -10,9 +10,9 @@
 // explosion, at the wreck) and while the game is paused, as the race's
 // lifecycle switches the car's sound. A car without a CarAudio plays always.
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 #include <vector>
 

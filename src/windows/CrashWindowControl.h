@@ -3,7 +3,7 @@
 // calls are declared. Nothing in the scene carries it yet, so the car's
 // reference to it stays null and the car skips these calls.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CrashWindowControl : public eng::Behaviour<CrashWindowControl> {
 public:

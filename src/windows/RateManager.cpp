@@ -1,9 +1,9 @@
 #include "windows/RateManager.h"
 
-#include "platform/AppServices.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Services.h"
 
 void RateManager::ShowRateWindow() {
     log("RM: ShowRateWindow");

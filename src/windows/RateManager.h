@@ -6,8 +6,8 @@
 // The store page: the store app's link first; where the machine has nothing
 // that opens such links, the store's web page instead. A failure is logged.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "windows/ShareManager.h"
 
-#include "platform/AppServices.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
+#include "platform/core/Services.h"
+#include "platform/core/Ui.h"
 #include "shell/LocalizationManager.h"
 
 namespace {

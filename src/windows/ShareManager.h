@@ -3,7 +3,7 @@
 // sheet: the invitation (the share window's share button) or the player's
 // best distance. On the desktop the sheet is the clipboard.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "windows/TutorialWindowControl.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"
 #include "run/Car.h"

@@ -4,7 +4,7 @@
 // on, run music and engine sound started, the race flag set, in that order;
 // then the screen hides itself.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Car;
 class CarAudio;

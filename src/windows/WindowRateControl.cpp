@@ -1,8 +1,8 @@
 #include "windows/WindowRateControl.h"
 
-#include "platform/Audio.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Object.h"
+#include "platform/core/Audio.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Object.h"
 
 void WindowRateControl::Rate() {
     store().setInt("RateLater", 2);

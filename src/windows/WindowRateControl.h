@@ -2,7 +2,7 @@
 // The second rating window, the one the lobby's rating button opens: rate,
 // later and no. Rate and no end the offers for good; later keeps them.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 class AudioSource;

@@ -2,7 +2,7 @@
 // lamps, trails and speedometer would be silently missing.
 #include "EffectsFixture.h"
 
-#include "platform/Ui.h"
+#include "platform/core/Ui.h"
 #include "vehicle/AddEffectsWeel.h"
 #include "vehicle/BrakeLight.h"
 #include "vehicle/FrontLight.h"

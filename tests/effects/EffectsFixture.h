@@ -4,9 +4,9 @@
 // tracker a pair, and the car is driven one call at a time (its input reader
 // and the camera's follow are off).
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Render.h"
 #include "run/Car.h"
 #include "run/CarManager.h"
 #include "scene/BuildScene.h"

@@ -3,7 +3,7 @@
 // sound is not its engine loop.
 #include "EffectsFixture.h"
 
-#include "platform/Audio.h"
+#include "platform/core/Audio.h"
 #include "vehicle/CarAudio.h"
 #include "vehicle/n_CarAudio.h"
 

@@ -1,10 +1,10 @@
 // The real car on the real road with the physics world: on the night map the
 // lights are on from the start and stay on along the road, across the tiles'
 // seams and leapfrogs and a change of model; a day map puts them out.
-#include "platform/BulletPhysics.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Render.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Render.h"
 #include "run/CarManager.h"
 #include "run/MapManager.h"
 #include "scene/BuildScene.h"

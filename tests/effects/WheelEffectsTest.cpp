@@ -2,7 +2,7 @@
 // and the parts that turn with a wheel mesh.
 #include "EffectsFixture.h"
 
-#include "platform/Render.h"
+#include "platform/core/Render.h"
 #include "vehicle/AddEffectsWeel.h"
 #include "vehicle/BodyRotateControl_X.h"
 #include "vehicle/BodyRotateControl_Y.h"

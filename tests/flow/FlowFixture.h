@@ -2,13 +2,13 @@
 // The whole game scene as built for play, frame by frame, with its windows:
 // the loading screen, the lobby, the start screen, the rating and share
 // windows. The store is in memory; a test seeds it before the scene begins.
-#include "platform/AppServices.h"
-#include "platform/BulletPhysics.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/core/AppServices.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "scene/BuildScene.h"
 #include "scene/FlowState.h"

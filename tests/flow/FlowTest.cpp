@@ -3,10 +3,9 @@
 // report gives at each step.
 #include "flow/FlowFixture.h"
 
-#include "platform/Audio.h"
-#include "platform/Input.h"
-#include "platform/InputDevices.h"
-#include "platform/UiFocus.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Input.h"
+#include "platform/core/UiFocus.h"
 #include "run/CarButtonPosition.h"
 #include "run/EventManager.h"
 #include "run/MenuButtonControl.h"
@@ -17,8 +16,6 @@
 #include "windows/RateManager.h"
 #include "windows/ShareManager.h"
 #include "windows/WindowRateControl.h"
-
-#include <SDL.h>
 
 #include <vector>
 
@@ -324,20 +321,6 @@ TEST(Focus, ArrowsMoveBetweenTheTopWindowsButtonsEnterPressesEscapeBacksOut) {
     g.frame();
     g.key(eng::Key::Escape);
     EXPECT_TRUE(g.frozen()) << "Escape in a run is the pause";
-}
-
-TEST(Focus, AGamepadsAAndBAreEnterAndEscape) {
-    eng::Input input;
-    eng::InputDevices pad(input);
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONDOWN;
-    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    pad.handleEvent(e);
-    e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-    pad.handleEvent(e);
-    input.beginFrame();
-    EXPECT_TRUE(input.keyDown(eng::Key::Enter));
-    EXPECT_TRUE(input.keyDown(eng::Key::Escape));
 }
 
 }  // namespace

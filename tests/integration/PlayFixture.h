@@ -4,9 +4,9 @@
 // here, at screen positions, and the game runs frame by frame.
 #include "app/Game.h"
 #include "app/WindowedDevices.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
 

@@ -5,7 +5,7 @@
 #include "PlayFixture.h"
 
 #include "pickups/DisplayBonusControl.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "run/MeterDisplay.h"
 #include "vehicle/CarControl.h"  // before the wave, which refers to it
 #include "road/WaveControl.h"

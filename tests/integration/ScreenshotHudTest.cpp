@@ -1,8 +1,8 @@
 // A screenshot shows what the player sees: the run screen over the road.
 #include "app/Game.h"
 #include "app/Screenshot.h"
-#include "platform/Engine.h"
-#include "platform/UiOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // window holds the game still, and Escape still closes the window.
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
 #include "support/StartRun.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A scene with the Bullet world, small builders for boxes, balls and bodies,
 // and a listener that writes down every trigger and contact callback.
-#include "platform/BulletPhysics.h"
-#include "platform/Engine.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The game's cameras are framed for a wide screen; narrower screens widen the
 // view vertically so that the road stays in view across its whole width.
-#include "platform/Math.h"
-#include "platform/Render.h"
+#include "platform/core/Math.h"
+#include "platform/core/Render.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Particle effects and animator poses follow their component's state.
-#include "platform/AnimatorPose.h"
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Render.h"
+#include "platform/core/AnimatorPose.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Particles.h"
+#include "platform/core/Render.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the ghost look blends and comes back exactly, the picture is not mirrored
 // and does not change far from the origin. They need a GL context; without
 // one (no display, no EGL) they are skipped.
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/device/Window.h"
 #include "scene/Look.h"
 #include "scene/LookPreview.h"
 

@@ -1,8 +1,8 @@
 // Ten minutes of game time with the autopilot, the way the headless runner
 // plays it: coins and every kind of pickup collected, a crash and a new game,
 // and the same line for the same seed.
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

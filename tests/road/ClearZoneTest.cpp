@@ -6,7 +6,7 @@
 #include "pickups/AddGhost.h"
 #include "pickups/AddMagnet.h"
 #include "pickups/AddPortal.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "road/AddDecor.h"
 #include "road/AddEnemy.h"
 

@@ -1,8 +1,8 @@
 // The run's displays, the record marker and the chasing wave.
 #include "RoadFixture.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/Ui.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Ui.h"
 #include "road/WaveControl.h"
 #include "run/BestDisplay.h"
 #include "run/CoinDisplay.h"

@@ -1,7 +1,7 @@
 // The two ground tiles and the decor of maps 1 and 4.
 #include "RoadFixture.h"
 
-#include "platform/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "road/AddDecor.h"
 #include "road/GroundControl.h"
 #include "run/MapManager.h"

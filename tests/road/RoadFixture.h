@@ -3,9 +3,9 @@
 // puts where it wants (only the road's builder runs; the real car is the
 // headless runs' business). Trigger contacts are handed to the engine's contact
 // tracker as the physics world would report them.
-#include "platform/BulletPhysics.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 #include "scene/BuildScene.h"
 #include "vehicle/CarControl.h"
 

@@ -4,7 +4,7 @@
 
 #include "pickups/AddCoins.h"
 #include "pickups/AddMagnet.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "road/AddEnemy.h"
 
 namespace roadtest {

@@ -1,6 +1,6 @@
 // The music player, the garage's sound toggles and the car's sound source,
 // run headless as the game runs them.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "run/MenuSoundButtons.h"
 #include "run/SoundListControl.h"
 #include "scene/Sounds.h"

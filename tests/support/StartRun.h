@@ -3,7 +3,7 @@
 // would: the loading screen's end, the share window closed, the lobby's run
 // button, the start screen's start button. Call it after the first frame
 // (the car's start step freezes it).
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "shell/InterfaceManager_v2.h"
 #include "shell/LobbyManager.h"
 #include "windows/ShareManager.h"

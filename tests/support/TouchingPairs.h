@@ -2,8 +2,8 @@
 // Feeds the contact dispatcher one physics step's worth of touching pairs, as
 // the physics world would report them, so a test can stage a trigger or a
 // contact without driving bodies into each other.
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 
 #include <initializer_list>
 #include <utility>

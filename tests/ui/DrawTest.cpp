@@ -4,8 +4,8 @@
 //
 // Pictures go to $TR_UI_PICTURES (a folder) when it is set, else to the
 // system's temporary folder.
-#include "platform/Engine.h"
-#include "platform/UiOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
 #include "ui/LanguageNames.h"
 

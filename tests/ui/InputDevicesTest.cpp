@@ -1,7 +1,7 @@
 // SDL events through the input devices into the engine's Input: mouse and
 // several fingers at once, the keyboard, and a gamepad's digital steering.
-#include "platform/Engine.h"
-#include "platform/UiOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiOverlay.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -171,6 +171,20 @@ TEST_F(Devices, KeysAndGamepadGiveDigitalSteering) {
     key(SDLK_ESCAPE, true);
     frame();
     EXPECT_TRUE(input().keyDown(eng::Key::Escape));
+    key(SDLK_ESCAPE, false);
+    // On a window A presses the focused button and B backs out: Enter and Escape.
+    padButton(SDL_CONTROLLER_BUTTON_A, false);
+    frame();
+    padButton(SDL_CONTROLLER_BUTTON_A, true);
+    frame();
+    EXPECT_TRUE(input().keyDown(eng::Key::Enter));
+    padButton(SDL_CONTROLLER_BUTTON_B, true);
+    frame();
+    EXPECT_TRUE(input().keyDown(eng::Key::Escape));
+    key(SDLK_RETURN, true);
+    padButton(SDL_CONTROLLER_BUTTON_A, false);
+    frame();
+    EXPECT_TRUE(input().key(eng::Key::Enter)) << "the Return key holds Enter too";
 }
 
 TEST_F(Devices, OpenDropdownListTakesPressesAndPicksAnEntry) {

@@ -1,8 +1,8 @@
 // Anchoring and scaling of interface elements, the hit test, and the run's
 // screen as the interface builder makes it, at a tablet's, a monitor's and a
 // wide phone's shape.
-#include "platform/Engine.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/core/UiLayout.h"
 #include "scene/BuildScene.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Every language the game offers must draw in its own script, with no
 // missing glyph, right-to-left lines included.
-#include "platform/TextRaster.h"
+#include "platform/ui/TextRaster.h"
 #include "ui/LanguageNames.h"
 
 #include <gtest/gtest.h>

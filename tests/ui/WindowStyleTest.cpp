@@ -2,8 +2,8 @@
 // buttons stay on screen whether the phone is sideways or upright, on a
 // tablet and in a desktop window, and an upright placement takes over only
 // while the screen is taller than wide.
-#include "platform/Engine.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/core/UiLayout.h"
 #include "scene/WindowStyle.h"
 
 #include <gtest/gtest.h>

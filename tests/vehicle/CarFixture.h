@@ -4,8 +4,8 @@
 // driven one call at a time. The input reader is switched off, so frames
 // only run the car's own frame and step work.
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 #include "run/Car.h"
 #include "scene/BuildScene.h"
 #include "vehicle/CarControl.h"

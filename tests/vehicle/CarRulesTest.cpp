@@ -3,8 +3,8 @@
 // the car manager, the steering buttons and the camera rig.
 #include "CarFixture.h"
 
-#include "platform/Input.h"
-#include "platform/Render.h"
+#include "platform/core/Input.h"
+#include "platform/core/Render.h"
 #include "road/WaveControl.h"
 #include "run/CarButtonPosition.h"
 #include "run/CarManager.h"

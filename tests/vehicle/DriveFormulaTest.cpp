@@ -3,7 +3,7 @@
 // by speed and the speed cap.
 #include "CarFixture.h"
 
-#include "platform/Physics.h"
+#include "platform/core/Physics.h"
 #include "vehicle/EPSSystem.h"
 #include "vehicle/Steering.h"
 #include "vehicle/TCSSystem.h"

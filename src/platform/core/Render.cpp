@@ -1,0 +1,52 @@
+#include "platform/core/Render.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+void Mesh::computeBounds() {
+    if (positions.empty()) {
+        boundsMin = boundsMax = glm::vec3(0.0f);
+        return;
+    }
+    boundsMin = boundsMax = positions.front();
+    for (auto& p : positions) {
+        boundsMin = glm::min(boundsMin, p);
+        boundsMax = glm::max(boundsMax, p);
+    }
+}
+
+double Camera::verticalFieldOfView(double aspect) const {
+    const double fov = std::clamp(fieldOfView, 1.0, 179.0);
+    if (narrowestAspect <= 0.0 || aspect <= 0.0 || aspect >= narrowestAspect) return fov;
+    // Same half-width of the view as on the narrowest screen we design for:
+    // tan(h/2) = tan(v/2) * aspect must stay tan(v0/2) * narrowestAspect.
+    const double half = std::atan(std::tan(0.5 * fov * kDegToRad) * narrowestAspect / aspect);
+    return std::clamp(2.0 * half / kDegToRad, fov, std::max(fov, std::min(widestFieldOfView, 179.0)));
+}
+
+bool shading::exists(const std::string& name) {
+    return name == kDiffuse || name == kTransparent || name == kUnlit;
+}
+
+void TrailRenderer::lateUpdate() {
+    const double now = Component::time().time();
+    while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
+    if (!emitting) return;
+    const Vec3 p = object().position();
+    if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance) points_.push_back({p, now});
+}
+
+void ParticleSystem::play() {
+    playing_ = true;
+    ++playGen_;
+}
+
+void ParticleSystem::stop() { playing_ = false; }
+
+}  // namespace eng

@@ -1,0 +1,412 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Services.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ObjectRef::ObjectRef(Object* o) : scene_(o ? &o->scene() : nullptr), id_(o ? o->id() : 0) {}
+
+Object* ObjectRef::get() const { return scene_ ? scene_->lookup(id_) : nullptr; }
+
+Scene::Scene(Services& services) : services_(services) {}
+
+Scene::~Scene() {
+    // Routines hold pointers into components: end them before anything goes.
+    for (auto* c : components_)
+        if (c) services_.routines.stopOwner(*c);
+}
+
+Object& Scene::makeObject(std::string name, Object* parent, bool isTemplate) {
+    auto obj = std::unique_ptr<Object>(new Object(*this, nextId_++, std::move(name), isTemplate));
+    Object& o = *obj;
+    objects_.push_back(std::move(obj));
+    if (!isTemplate) {
+        byId_[o.id_] = &o;
+        indexName(o, true);
+        indexTag(o, true);
+        ++liveCount_;
+    }
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    return o;
+}
+
+Object& Scene::create(std::string name, Object* parent) {
+    Object& o = makeObject(std::move(name), parent, false);
+    if (begun_ && o.activeInHierarchy()) awakeObject(o);
+    return o;
+}
+
+Object& Scene::createTemplate(std::string name, Object* parent) { return makeObject(std::move(name), parent, true); }
+
+Object* Scene::lookup(std::uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+void Scene::indexName(Object& o, bool add) {
+    if (add) {
+        byName_.emplace(o.name_, &o);
+        return;
+    }
+    auto [b, e] = byName_.equal_range(o.name_);
+    for (auto it = b; it != e; ++it)
+        if (it->second == &o) {
+            byName_.erase(it);
+            return;
+        }
+}
+
+void Scene::indexTag(Object& o, bool add) {
+    if (add) {
+        byTag_.emplace(o.tag_, &o);
+        return;
+    }
+    auto [b, e] = byTag_.equal_range(o.tag_);
+    for (auto it = b; it != e; ++it)
+        if (it->second == &o) {
+            byTag_.erase(it);
+            return;
+        }
+}
+
+Object* Scene::find(std::string_view name) const {
+    Object* best = nullptr;
+    auto [b, e] = byName_.equal_range(std::string(name));
+    for (auto it = b; it != e; ++it) {
+        Object* o = it->second;
+        if (o->activeInHierarchy() && (!best || o->id_ < best->id_)) best = o;
+    }
+    return best;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+    Object* best = nullptr;
+    auto [b, e] = byTag_.equal_range(std::string(tag));
+    for (auto it = b; it != e; ++it) {
+        Object* o = it->second;
+        if (o->activeInHierarchy() && (!best || o->id_ < best->id_)) best = o;
+    }
+    return best;
+}
+
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    auto [b, e] = byTag_.equal_range(std::string(tag));
+    for (auto it = b; it != e; ++it)
+        if (it->second->activeInHierarchy()) out.push_back(it->second);
+    std::sort(out.begin(), out.end(), [](const Object* a, const Object* c) { return a->id_ < c->id_; });
+    return out;
+}
+
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    for (auto* ob : observers_) ob->componentAdded(c);
+    Object& o = *c.object_;
+    if (begun_ && o.awoken_ && o.activeInHierarchy()) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.enabled_ && !c.destroyed_ && o.activeInHierarchy()) announceEnabled(c);
+    }
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+}
+
+void Scene::announceEnabled(Component& c) {
+    if (c.enabledCalled_ || c.destroyed_) return;
+    c.enabledCalled_ = true;
+    c.onEnable();
+    if (!c.started_) queueStart(c);
+}
+
+void Scene::announceDisabled(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.onDisable();
+}
+
+// Wakes an object that has just become active in the scene, and its active
+// children, parents first.
+void Scene::awakeObject(Object& o) {
+    if (!o.awoken_) {
+        o.awoken_ = true;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.destroyed_ || c.awoken_) continue;
+            c.awoken_ = true;
+            c.awake();
+            if (!o.activeInHierarchy()) return;  // the awake hid its own object
+        }
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.enabled_ && c.awoken_) announceEnabled(c);
+            if (!o.activeInHierarchy()) return;
+        }
+    } else {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (!c.awoken_ && !c.destroyed_) {
+                c.awoken_ = true;
+                c.awake();
+            }
+            if (c.enabled_ && c.awoken_) announceEnabled(c);
+            if (!o.activeInHierarchy()) return;
+        }
+    }
+    // Children are copied: an awake may add children or reparent.
+    const auto children = o.children_;
+    for (Object* ch : children)
+        if (ch->parent_ == &o && ch->active_ && o.activeInHierarchy()) awakeObject(*ch);
+}
+
+void Scene::activationChanged(Object& o, bool wasActive) {
+    if (!begun_) return;
+    const bool now = o.activeInHierarchy();
+    if (now == wasActive) return;
+    if (now) {
+        awakeObject(o);
+        return;
+    }
+    // Going inactive: announce for the whole subtree that was active.
+    struct Walk {
+        Scene& s;
+        void operator()(Object& ob) {
+            for (std::size_t i = 0; i < ob.components_.size(); ++i) s.announceDisabled(*ob.components_[i]);
+            const auto children = ob.children_;
+            for (Object* ch : children)
+                if (ch->active_) (*this)(*ch);
+        }
+    };
+    Walk{*this}(o);
+}
+
+void Scene::begin() {
+    if (begun_) return;
+    begun_ = true;
+    // Every awake before any start: starts only run from runPendingStarts().
+    std::vector<Object*> roots;
+    for (auto& o : objects_)
+        if (o && !o->template_ && !o->parent_) roots.push_back(o.get());
+    for (Object* r : roots)
+        if (r->active_) awakeObject(*r);
+}
+
+void Scene::runPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again when next enabled
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+template <class F>
+void Scene::runPhase(F&& f) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledCalled_ && !c->destroyed_) f(*c);
+    }
+}
+
+void Scene::fixedUpdate() {
+    runPhase([](Component& c) { c.fixedUpdate(); });
+}
+void Scene::update() {
+    runPhase([](Component& c) { c.update(); });
+}
+void Scene::lateUpdate() {
+    runPhase([](Component& c) { c.lateUpdate(); });
+}
+
+// ----- copying -----
+
+namespace {
+class MapRemap : public RefRemap {
+public:
+    MapRemap(const std::unordered_map<const Object*, Object*>& o,
+             const std::unordered_map<const Component*, Component*>& c)
+        : objs_(o), comps_(c) {}
+    Object* map(Object* o) const override {
+        auto it = objs_.find(o);
+        return it == objs_.end() ? o : it->second;
+    }
+    Component* map(Component* c) const override {
+        auto it = comps_.find(c);
+        return it == comps_.end() ? c : it->second;
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& objs_;
+    const std::unordered_map<const Component*, Component*>& comps_;
+};
+}  // namespace
+
+Object& Scene::copyTree(const Object& src, Object* parent, std::unordered_map<const Object*, Object*>& objMap,
+                        std::unordered_map<const Component*, Component*>& compMap) {
+    Object& dst = makeObject(src.name_, parent, false);
+    objMap[&src] = &dst;
+    dst.setTag(src.tag_);
+    dst.layer_ = src.layer_;
+    dst.active_ = src.active_;
+    dst.localPos_ = src.localPos_;
+    dst.localRot_ = src.localRot_;
+    dst.localScale_ = src.localScale_;
+    for (auto& c : src.components_) {
+        if (c->destroyed_) continue;
+        auto copy = c->clone();
+        Component* raw = copy.get();
+        raw->object_ = &dst;
+        raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = raw->startQueued_ = false;
+        dst.components_.push_back(std::move(copy));
+        compMap[c.get()] = raw;
+    }
+    for (Object* ch : src.children_) copyTree(*ch, &dst, objMap, compMap);
+    return dst;
+}
+
+Object& Scene::instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
+    std::unordered_map<const Object*, Object*> objMap;
+    std::unordered_map<const Component*, Component*> compMap;
+    Object& root = copyTree(original, nullptr, objMap, compMap);
+    MapRemap remap(objMap, compMap);
+    // Register in scene order: objects in copy order, each with its components.
+    struct Reg {
+        Scene& s;
+        MapRemap& r;
+        void operator()(Object& o) {
+            for (auto& c : o.components_) {
+                c->remapRefs(r);
+                s.components_.push_back(c.get());
+            }
+            for (Object* ch : o.children_) (*this)(*ch);
+        }
+    };
+    Reg{*this, remap}(root);
+    if (parent) {
+        root.parent_ = parent;
+        parent->children_.push_back(&root);
+    }
+    root.setPositionAndRotation(position, rotation);
+    // Backends hear of the copy's components in scene order, so that what they
+    // report (touching pairs, for one) comes in the same order every run.
+    struct Announce {
+        Scene& s;
+        void operator()(Object& o) {
+            for (auto& c : o.components_)
+                for (auto* ob : s.observers_) ob->componentAdded(*c);
+            for (Object* ch : o.children_) (*this)(*ch);
+        }
+    };
+    Announce{*this}(root);
+    if (begun_ && root.activeInHierarchy()) awakeObject(root);
+    return root;
+}
+
+// ----- destroying -----
+
+void Scene::destroy(Object& o, double delay) {
+    if (o.template_ || o.destroyPending_) return;
+    if (delay > 0.0) {
+        delayedDestroys_.push_back({ObjectRef(&o), services_.time.time() + delay});
+        return;
+    }
+    o.destroyPending_ = true;
+    destroyNowList_.push_back(&o);
+}
+
+void Scene::destroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    announceDisabled(c);
+    if (c.awoken_) c.onDestroy();
+    services_.routines.stopOwner(c);
+    for (auto* ob : observers_) ob->componentRemoved(c);
+    if (c.startQueued_) {
+        pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), &c), pendingStarts_.end());
+        c.startQueued_ = false;
+    }
+    c.destroyed_ = true;
+    auto it = std::find(components_.begin(), components_.end(), &c);
+    if (it != components_.end()) *it = nullptr;
+    compactNeeded_ = true;
+}
+
+void Scene::destroyNow(Object& o) {
+    // Children first go down with the parent; announce parents first.
+    for (auto& c : o.components_) destroyComponentNow(*c);
+    const auto children = o.children_;
+    for (Object* ch : children) destroyNow(*ch);
+    if (o.parent_) {
+        auto& sib = o.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        o.parent_ = nullptr;
+    }
+    o.children_.clear();
+    indexName(o, false);
+    indexTag(o, false);
+    byId_.erase(o.id_);
+    --liveCount_;
+    for (auto& slot : objects_)
+        if (slot.get() == &o) {
+            slot.reset();
+            break;
+        }
+    compactNeeded_ = true;
+}
+
+void Scene::endFrame() {
+    if (!delayedDestroys_.empty()) {
+        const double now = services_.time.time();
+        std::vector<PendingDestroy> keep;
+        for (auto& d : delayedDestroys_) {
+            Object* o = d.ref.get();
+            if (!o) continue;
+            if (now + 1e-9 >= d.due)
+                destroy(*o);
+            else
+                keep.push_back(d);
+        }
+        delayedDestroys_ = std::move(keep);
+    }
+    auto comps = std::move(componentDestroyList_);
+    componentDestroyList_.clear();
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        Object& o = *c->object_;
+        destroyComponentNow(*c);
+        auto& v = o.components_;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                v.end());
+    }
+    auto list = std::move(destroyNowList_);
+    destroyNowList_.clear();
+    for (Object* o : list) {
+        // A parent destroyed earlier in the list already took this one with it.
+        if (byId_.count(o->id_) && byId_[o->id_] == o) destroyNow(*o);
+    }
+    if (compactNeeded_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        compactNeeded_ = false;
+    }
+}
+
+void Scene::addObserver(SceneObserver* o) { observers_.push_back(o); }
+void Scene::removeObserver(SceneObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+}  // namespace eng

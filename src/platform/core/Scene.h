@@ -1,0 +1,146 @@
+#pragma once
+// The scene owns every object and drives the lifecycle phases.
+//
+// Phase rules (the order of one frame is written down in Engine.cpp):
+// - begin(): every awake (then onEnable) of the objects built so far, in
+//   scene order, before any start.
+// - Objects created, copied, shown or given components after begin() are
+//   awoken at once; their start runs before their first physics step or
+//   frame.
+// - Per-step and per-frame calls go in scene order (creation order of the
+//   objects, then component order) to enabled components on active objects.
+// - destroy() takes effect at the end of the frame; until then the object is
+//   still found and still gets its calls.
+// Templates are objects that never live: no phases, not found by name or tag,
+// invisible to backends. They exist only to be copied by instantiate().
+
+#include "platform/core/Object.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Services;
+
+// Backends (physics, renderer, sound) keep their own registries of the
+// components they mirror; the scene tells them what comes and goes.
+class SceneObserver {
+public:
+    virtual ~SceneObserver() = default;
+    virtual void componentAdded(Component& c) = 0;
+    virtual void componentRemoved(Component& c) = 0;
+};
+
+class Scene {
+public:
+    explicit Scene(Services& services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Services& services() const { return services_; }
+
+    // Building.
+    Object& create(std::string name, Object* parent = nullptr);
+    Object& createTemplate(std::string name, Object* parent = nullptr);
+    // Copies a template (or a live object) with all its children and
+    // components at a world position and rotation. References inside the copy
+    // that pointed into the original now point into the copy.
+    Object& instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+    Object& instantiate(const Object& original, const Vec3& position) {
+        return instantiate(original, position, Quat(1.0, 0.0, 0.0, 0.0));
+    }
+    // Takes effect at the end of this frame, or `delay` seconds of game time
+    // later. Children go with their parent.
+    void destroy(Object& o, double delay = 0.0);
+
+    // Finding: live objects that are active in the scene.
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent() const {
+        for (auto* c : components_)
+            if (c && !c->destroyed_ && c->object_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (c && !c->destroyed_ && c->object_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    Object* lookup(std::uint64_t id) const;
+
+    // Every live (non-template) object, in scene order, hidden ones included.
+    std::size_t objectCount() const { return liveCount_; }
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (auto& o : objects_)
+            if (o && !o->template_) f(*o);
+    }
+    // Every live component, in scene order, whatever its state.
+    const std::vector<Component*>& allComponents() const { return components_; }
+
+    // Phases, called by the engine's frame (Engine.cpp).
+    void begin();
+    bool begun() const { return begun_; }
+    void runPendingStarts();
+    void fixedUpdate();
+    void update();
+    void lateUpdate();
+    void endFrame();  // destroys that are due
+
+    void addObserver(SceneObserver* o);
+    void removeObserver(SceneObserver* o);
+
+private:
+    friend class Object;
+    friend class Component;
+    Object& makeObject(std::string name, Object* parent, bool isTemplate);
+    Object& copyTree(const Object& src, Object* parent,
+                     std::unordered_map<const Object*, Object*>& objMap,
+                     std::unordered_map<const Component*, Component*>& compMap);
+    void registerComponent(Component& c);
+    void awakeObject(Object& o);
+    void activationChanged(Object& o, bool wasActive);
+    void announceEnabled(Component& c);
+    void announceDisabled(Component& c);
+    void queueStart(Component& c);
+    void indexName(Object& o, bool add);
+    void indexTag(Object& o, bool add);
+    void destroyNow(Object& o);
+    void destroyComponentNow(Component& c);
+    template <class F>
+    void runPhase(F&& f);
+
+    Services& services_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;  // scene order; nulls are compacted at endFrame
+    std::vector<Component*> pendingStarts_;
+    std::unordered_map<std::uint64_t, Object*> byId_;
+    std::unordered_multimap<std::string, Object*> byName_;
+    std::unordered_multimap<std::string, Object*> byTag_;
+    struct PendingDestroy {
+        ObjectRef ref;
+        double due;
+    };
+    std::vector<PendingDestroy> delayedDestroys_;
+    std::vector<Object*> destroyNowList_;
+    std::vector<Component*> componentDestroyList_;
+    std::vector<SceneObserver*> observers_;
+    std::uint64_t nextId_ = 1;
+    std::size_t liveCount_ = 0;
+    bool begun_ = false;
+    bool compactNeeded_ = false;
+};
+
+}  // namespace eng

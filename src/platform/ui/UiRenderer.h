@@ -1,0 +1,93 @@
+#pragma once
+// Draws the laid-out interface with OpenGL (only what OpenGL ES 3.0 and
+// WebGL2 also have): textured quads in batches, rounded corners and fills
+// worked out in the fragment shader, texts as cached textures.
+//
+// Looks: a Button's pictures darken while pressed and fade while it is not
+// interactable, and a ring marks the one the keyboard focus is on
+// (UiFocus.h); a PointerTarget's pictures brighten while a pointer holds
+// it; a Text floating over the game (no picture behind it) gets a soft
+// shadow so it reads on a bright sky; text too wide for its element wraps
+// when the element has room for two lines and shrinks to fit otherwise.
+//
+// The GL context must be current for every call, the destructor included.
+
+#include "platform/ui/TextRaster.h"
+#include "platform/core/UiLayout.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace eng {
+
+class Input;
+class Log;
+
+class UiRenderer {
+public:
+    UiRenderer(Log& log, TextRaster& text);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool ready() const { return program_ != 0; }
+
+    // Draws `elements` (back to front) over what the frame holds. `input`
+    // (may be null) shows which pointer targets are held.
+    void draw(const std::vector<UiElement>& elements, int widthPx, int heightPx, const Input* input);
+    // An open drop-down list, drawn over everything else.
+    struct OpenList {
+        const Dropdown* dropdown = nullptr;
+        UiRect box;       // the list's panel
+        double itemH = 0.0;
+        double scroll = 0.0;  // pixels scrolled from the first item
+        double scale = 1.0;
+    };
+    void drawOpenList(const OpenList& list, int widthPx, int heightPx);
+
+    std::size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float lx, ly, hw, hh;  // position in the element (from its centre) and its half size, px
+        float radius, mode, radial;
+    };
+    struct Tex {
+        unsigned id = 0;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    void quad(const UiRect& r, const UiRect& full, float u0, float v0, float u1, float v1, const Color& c, float radius,
+              float mode, float radial, unsigned tex);
+    void flush();
+    // A texture of `pixels` (bytes), filtered smoothly and clamped at its edges.
+    static Tex smoothTexture(int internalFormat, int w, int h, unsigned format, const void* pixels);
+    const Tex* textTexture(const std::string& s, int px, bool bold, int wrapWidth);
+    const Tex* iconTexture(const std::string& name, double sizePx);
+    void drawText(const Text& t, const UiRect& r, double scale, float alphaMul, bool shadow);
+    void drawImage(const Image& img, const UiRect& r, double scale, float tint, float alphaMul);
+    void drawSlider(const Slider& s, const UiRect& r, double scale, float alphaMul);
+    void drawDropdown(const Dropdown& d, const UiRect& r, double scale, float alphaMul);
+    void begin(int w, int h);
+    void end();
+
+    Log& log_;
+    TextRaster& text_;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    int uScreen_ = -1, uTex_ = -1;
+    std::vector<Vertex> batch_;
+    unsigned batchTex_ = 0;
+    std::uint64_t frame_ = 0;
+    // Found by a tuple of references (std::less<>): a lookup copies no string.
+    std::map<std::tuple<std::string, int, bool, int>, Tex, std::less<>> texts_;
+    std::map<std::tuple<std::string, int>, Tex, std::less<>> icons_;
+    // GL state put back after drawing.
+    bool hadDepth_ = false, hadCull_ = false, hadBlend_ = false, hadScissor_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,221 @@
+// Phase order of the scene: creation before start, frame work before
+// after-frame work, hidden objects skipped, run-time copies, destroys.
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class Recorder : public eng::Behaviour<Recorder> {
+public:
+    Journal* journal = nullptr;
+    std::string id;
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixed"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) {
+        if (journal) journal->push_back(id + ":" + what);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    eng::Engine engine;
+    Journal journal;
+    Recorder& add(eng::Object& o, const std::string& id) {
+        auto& r = o.add<Recorder>();
+        r.journal = &journal;
+        r.id = id;
+        return r;
+    }
+    std::size_t indexOf(const std::string& entry) const {
+        for (std::size_t i = 0; i < journal.size(); ++i)
+            if (journal[i] == entry) return i;
+        return journal.size();
+    }
+    int count(const std::string& entry) const {
+        int n = 0;
+        for (auto& j : journal) n += j == entry;
+        return n;
+    }
+    void frame() { engine.frame(1.0 / 50.0); }  // exactly one physics step a frame
+};
+
+TEST_F(LifecycleTest, EveryCreationStepRunsBeforeAnyStartStep) {
+    auto& a = engine.scene().create("a");
+    auto& b = engine.scene().create("b");
+    auto& c = engine.scene().create("c", &a);
+    add(a, "a");
+    add(b, "b");
+    add(c, "c");
+    engine.begin();
+    frame();
+    const std::size_t lastAwake = std::max({indexOf("a:awake"), indexOf("b:awake"), indexOf("c:awake")});
+    const std::size_t firstStart = std::min({indexOf("a:start"), indexOf("b:start"), indexOf("c:start")});
+    ASSERT_LT(lastAwake, journal.size());
+    ASSERT_LT(firstStart, journal.size());
+    EXPECT_LT(lastAwake, firstStart);
+    // Each object's activation is announced right after its creation step.
+    EXPECT_EQ(indexOf("a:enable"), indexOf("a:awake") + 1);
+}
+
+TEST_F(LifecycleTest, FrameWorkOfEveryObjectPrecedesAnyAfterFrameWork) {
+    for (const char* n : {"a", "b", "c"}) add(engine.scene().create(n), n);
+    engine.begin();
+    frame();
+    journal.clear();
+    frame();
+    const Journal expected = {"a:fixed", "b:fixed", "c:fixed", "a:update", "b:update", "c:update",
+                              "a:late",  "b:late",  "c:late"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(LifecycleTest, HiddenObjectsAndTheirChildrenGetNoCalls) {
+    auto& parent = engine.scene().create("parent");
+    auto& child = engine.scene().create("child", &parent);
+    auto& other = engine.scene().create("other");
+    add(parent, "p");
+    add(child, "c");
+    add(other, "o");
+    engine.begin();
+    frame();
+    parent.hide();
+    EXPECT_EQ(count("p:disable"), 1);
+    EXPECT_EQ(count("c:disable"), 1);
+    EXPECT_FALSE(child.activeInHierarchy());
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (Journal{"o:fixed", "o:update", "o:late"}));
+    parent.show();
+    EXPECT_EQ(count("p:enable"), 1);
+    EXPECT_EQ(count("c:enable"), 1);
+    EXPECT_EQ(count("c:start"), 0);  // started once already, never again
+}
+
+TEST_F(LifecycleTest, ObjectHiddenAtLaunchWakesWhenFirstShown) {
+    auto& o = engine.scene().create("late");
+    o.hide();
+    add(o, "l");
+    engine.begin();
+    frame();
+    EXPECT_TRUE(journal.empty());
+    o.show();
+    EXPECT_EQ(journal, (Journal{"l:awake", "l:enable"}));
+    frame();
+    EXPECT_EQ(journal[2], "l:start");
+    EXPECT_EQ(journal[3], "l:fixed");
+}
+
+TEST_F(LifecycleTest, RunTimeCopyWakesAtOnceAndStartsBeforeItsFirstFrame) {
+    auto& tmpl = engine.scene().createTemplate("tmpl");
+    add(tmpl, "t");
+    auto& spawner = engine.scene().create("spawner");
+    engine.begin();
+    frame();
+    EXPECT_TRUE(journal.empty()) << "templates never live";
+    engine.scene().instantiate(tmpl, {0, 0, 10});
+    EXPECT_EQ(journal, (Journal{"t:awake", "t:enable"}));
+    frame();
+    EXPECT_EQ(journal, (Journal{"t:awake", "t:enable", "t:start", "t:fixed", "t:update", "t:late"}));
+    (void)spawner;
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsStartUntilEnabled) {
+    auto& o = engine.scene().create("o");
+    auto& r = add(o, "r");
+    r.setEnabled(false);
+    engine.begin();
+    frame();
+    EXPECT_EQ(journal, (Journal{"r:awake"}));  // created even while disabled
+    r.setEnabled(true);
+    frame();
+    EXPECT_EQ(journal, (Journal{"r:awake", "r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
+    auto& a = engine.scene().create("a");
+    auto& child = engine.scene().create("kid", &a);
+    add(a, "a");
+    add(child, "k");
+    engine.begin();
+    frame();
+    journal.clear();
+    engine.scene().destroy(a);
+    EXPECT_EQ(engine.scene().find("a"), &a) << "still there until the frame ends";
+    frame();
+    EXPECT_EQ(journal, (Journal{"a:fixed", "k:fixed", "a:update", "k:update", "a:late", "k:late", "a:disable",
+                                "a:destroy", "k:disable", "k:destroy"}));
+    EXPECT_EQ(engine.scene().find("a"), nullptr);
+    EXPECT_EQ(engine.scene().find("kid"), nullptr);
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    auto& o = engine.scene().create("trail");
+    engine.begin();
+    eng::ObjectRef ref(&o);
+    engine.scene().destroy(o, 0.5);
+    for (int i = 0; i < 24; ++i) frame();  // 0.48 s
+    EXPECT_TRUE(ref);
+    frame();  // 0.50 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FindsByExactNameAndTagOnlyWhileActive) {
+    auto& a = engine.scene().create("Player Score");
+    auto& b = engine.scene().create("PlayerScore");
+    a.setTag("Coin1");
+    b.setTag("Coin1");
+    engine.begin();
+    EXPECT_EQ(engine.scene().find("Player Score"), &a);
+    EXPECT_EQ(engine.scene().find("PlayerScore"), &b);
+    EXPECT_EQ(engine.scene().find("playerscore"), nullptr);
+    EXPECT_EQ(engine.scene().findAllWithTag("Coin1").size(), 2u);
+    b.hide();
+    EXPECT_EQ(engine.scene().find("PlayerScore"), nullptr);
+    EXPECT_EQ(engine.scene().findAllWithTag("Coin1"), (std::vector<eng::Object*>{&a}));
+    a.setName("Renamed");
+    EXPECT_EQ(engine.scene().find("Player Score"), nullptr);
+    EXPECT_EQ(engine.scene().find("Renamed"), &a);
+}
+
+TEST_F(LifecycleTest, ComponentsFoundOnChildrenAndParents) {
+    auto& root = engine.scene().create("root");
+    auto& mid = engine.scene().create("mid", &root);
+    auto& leaf = engine.scene().create("leaf", &mid);
+    auto& r = add(mid, "m");
+    EXPECT_EQ(root.getInChildren<Recorder>(), &r);
+    EXPECT_EQ(leaf.getInParent<Recorder>(), &r);
+    EXPECT_EQ(leaf.getInChildren<Recorder>(), nullptr);
+    mid.hide();
+    EXPECT_EQ(root.getInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root.getInChildren<Recorder>(true), &r);
+}
+
+// The physics catch-up: 60 frames a second give 50 steps a second, and a
+// frame that took far too long runs at most the capped number of steps.
+TEST(FixedStep, StepsFollowGameTimeAndAreCapped) {
+    eng::Engine engine;
+    engine.begin();
+    for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60.0);
+    EXPECT_EQ(engine.services().time.fixedStepCount(), 50u);
+    engine.frame(2.0);  // a hitch of two seconds
+    EXPECT_EQ(engine.services().time.fixedStepCount(), 55u);
+    EXPECT_NEAR(engine.services().time.time(), 1.1, 1e-9) << "game time runs slow after the hitch";
+    engine.frame(1.0 / 50.0);
+    EXPECT_EQ(engine.services().time.fixedStepCount(), 56u) << "the backlog was dropped";
+}
+
+}  // namespace
