@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotLoop.h"
 #include "pickups/BonusPickupControl.h"
 #include "pickups/CoinControl.h"
 #include "pickups/DisplayBonusControl.h"
@@ -7,7 +8,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Ui.h"
-#include "run/EventManager.h"
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
 #include "scene/BuildScene.h"
@@ -254,13 +254,8 @@ void Autopilot::update() {
         crashes += car->crashCount - crashesSeen_;
         crashesSeen_ = car->crashCount;
         press(0);
-        if (!restarting_) {
-            restarting_ = true;
-            startRoutine(NewGameAfterCrash());
-        }
         return;
     }
-    if (restarting_) return;
     if (scene().objectCount() != gatheredAt_) gather();
     RoadView view = look();
     view.time = time().time();
@@ -270,23 +265,19 @@ void Autopilot::update() {
     press(planner.steerFor(view));
 }
 
-eng::Routine Autopilot::NewGameAfterCrash() {
-    co_await eng::waitSeconds(0.5);
-    if (CrashWindowControl* w = car->crashWindowControl) {
-        // The crash window opens now: take its bonus and drive on.
-        co_await eng::waitSeconds(0.5);
-        w->ButtonOk();
-    } else if (eng::Object* events = scene().find("EventManager")) {
-        if (auto* em = events->get<EventManager>()) em->RestartGame();
-    }
-    ++restarts;
-    restarting_ = false;
-}
-
 void addAutopilot(eng::Engine& engine, scene::BuiltScene& built) {
-    auto& pilot = engine.scene().create("Autopilot").add<Autopilot>();
-    built.report.add("autopilot", [&pilot] {
-        return scene::ReportObject{{"crashes", pilot.crashes}, {"restarts", pilot.restarts}};
+    eng::Object& o = engine.scene().create("Autopilot");
+    auto& pilot = o.add<Autopilot>();
+    auto& loop = o.add<AutopilotLoop>();
+    built.report.add("autopilot", [&pilot, &loop] {
+        return scene::ReportObject{{"crashes", pilot.crashes},
+                                   {"runs", loop.runs},
+                                   {"restarts", loop.newGames},
+                                   {"x2", loop.x2Taken},
+                                   {"garage_visits", loop.garageVisits},
+                                   {"purchases", loop.purchases},
+                                   {"coins_earned", static_cast<std::int64_t>(loop.coinsEarned)},
+                                   {"items_owned", loop.itemsOwned()}};
     });
 }
 

@@ -97,10 +97,8 @@ private:
 };
 
 // The driver in the scene: each frame it looks, plans and sets the steering
-// value the way a press or release of a steering button does. After a crash,
-// while the game has no crash window to start a new game from, it waits the
-// crash sequence's half second and starts one through the game's own
-// restart (EventManager::RestartGame).
+// value the way a press or release of a steering button does. At a crash it
+// lets go of the buttons; the windows around the run are AutopilotLoop's.
 class Autopilot : public eng::Behaviour<Autopilot> {
 public:
     eng::Object* player = nullptr;
@@ -112,7 +110,6 @@ public:
     DrivingPlanner planner;
 
     int crashes = 0;   // crash sequences seen
-    int restarts = 0;  // new games it started
     int steer = 0;     // the button it holds: -1, 0, +1
 
     void awake() override;
@@ -130,18 +127,16 @@ private:
         int kind;  // 0 traffic, else what it is worth steering for
     };
     void gather();
-    eng::Routine NewGameAfterCrash();
 
     static constexpr int kFramesPerLook = 3;
     std::vector<Seen> seen_;
     std::uint64_t frames_ = 0;
     std::size_t gatheredAt_ = 0;  // the scene's object count when gathered
     int crashesSeen_ = 0;
-    bool restarting_ = false;
 };
 
-// Puts the autopilot into a built scene (before it begins) and adds its
-// counts to the headless report.
+// Puts the autopilot and its hands on the windows (AutopilotLoop) into a
+// built scene (before it begins) and adds their counts to the headless report.
 void addAutopilot(eng::Engine& engine, scene::BuiltScene& built);
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
-#include "app/DriveAgain.h"
 #include "app/Screenshot.h"
 #include "app/SettingsFile.h"
 #include "app/WindowedLoop.h"
@@ -71,12 +70,7 @@ bool Game::setUp(const Options& o, std::string& error) {
         scene::buildLookPreview(*engine_, lp);
     } else {
         scene::buildScene(*engine_, so, built_);
-        // The autopilot starts its own new games after a crash; a player
-        // needs a way on until the crash window exists.
-        if (o.autopilot)
-            addAutopilot(*engine_, built_);
-        else
-            addDriveAgain(*engine_);
+        if (o.autopilot) addAutopilot(*engine_, built_);
     }
     if (!script_.checkObjects(*engine_, error)) return false;
     engine_->begin();
@@ -105,8 +99,11 @@ std::string runHeadless(Game& game, double seconds, std::ostream* interim) {
     const double every = game.reportEvery();
     double nextReport = every;
     for (std::uint64_t i = 0; i < frames; ++i) {
-        game.script().apply(e, e.services().time.time() + kFrame);
+        const int reports = game.script().apply(e, e.services().time.time() + kFrame);
         e.frame(kFrame);
+        // After the frame, so the line shows what the same moment's clicks did.
+        if (interim)
+            for (int r = 0; r < reports; ++r) *interim << reportLine(game, wallNow()) << std::endl;
         if (interim && every > 0.0 && i + 1 < frames && e.services().time.time() + 1e-9 >= nextReport) {
             *interim << reportLine(game, wallNow()) << std::endl;
             nextReport += every;

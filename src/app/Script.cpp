@@ -21,13 +21,28 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-eng::Object* findAny(eng::Scene& scene, const std::string& name) {
+eng::Object* findOne(eng::Scene& scene, const std::string& name) {
     eng::Object* found = scene.find(name);
     if (found) return found;
     scene.forEachObject([&](eng::Object& o) {
         if (!found && o.name() == name) found = &o;
     });
     return found;
+}
+
+// "WindowCrash/ButtonOk": the first part names an object (a shown one
+// first), each further part a descendant of the one before, so a name used
+// in several windows is reached through its window.
+eng::Object* findAny(eng::Scene& scene, const std::string& path) {
+    std::istringstream in(path);
+    std::string part;
+    eng::Object* at = nullptr;
+    while (std::getline(in, part, '/')) {
+        if (part.empty()) return nullptr;
+        at = at ? at->findDescendant(part) : findOne(scene, part);
+        if (!at) return nullptr;
+    }
+    return at;
 }
 
 }  // namespace
@@ -71,9 +86,22 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 return fail("expected \"key down <Key>\" or \"key up <Key>\"");
             eng::Key k;
             if (!eng::Input::keyFromName(args[1], k))
-                return fail("unknown key \"" + args[1] + "\" (keys: Left Right Up Down A 1 2 3 Escape Ctrl)");
+                return fail("unknown key \"" + args[1] + "\" (keys: Left Right Up Down A 1 2 3 Escape Ctrl Enter)");
             const bool down = args[0] == "down";
             e.action = [k, down](eng::Engine& en) { en.services().input.queueKey(k, down); };
+        } else if (verb == "report") {
+            if (!args.empty()) return fail("expected \"report\" alone");
+            e.report = true;
+            e.action = [](eng::Engine&) {};
+        } else if (verb == "show" || verb == "hide") {
+            // For pictures and tests of a window in a given state.
+            if (args.size() != 1) return fail("expected \"" + verb + " <Object>\"");
+            e.objectName = args[0];
+            const std::string name = args[0];
+            const bool show = verb == "show";
+            e.action = [name, show](eng::Engine& en) {
+                if (eng::Object* o = findAny(en.scene(), name)) o->setActive(show);
+            };
         } else if (verb == "press" || verb == "release" || verb == "click") {
             if (args.size() != 1) return fail("expected \"" + verb + " <ObjectName>\"");
             e.objectName = args[0];
@@ -104,7 +132,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             for (auto& v : scene::scriptVerbs())
                 if (v.name == verb) found = &v;
             if (!found) {
-                std::string known = "key, press, release, click";
+                std::string known = "key, press, release, click, report, show, hide";
                 for (auto& v : scene::scriptVerbs()) known += ", " + v.name;
                 return fail("unknown verb \"" + verb + "\" (verbs: " + known + ")");
             }
@@ -121,7 +149,7 @@ bool Script::checkObjects(eng::Engine& engine, std::string& error) const {
     for (auto& e : events_) {
         if (e.objectName.empty()) continue;
         if (!findAny(engine.scene(), e.objectName)) {
-            error = fileName_ + ":" + std::to_string(e.line) + ": no object named \"" + e.objectName +
+            error = fileName_ + ":" + std::to_string(e.line) + ": no object named or at \"" + e.objectName +
                     "\" in the scene, in \"" + e.text + "\"";
             return false;
         }
@@ -129,12 +157,15 @@ bool Script::checkObjects(eng::Engine& engine, std::string& error) const {
     return true;
 }
 
-void Script::apply(eng::Engine& engine, double until) {
+int Script::apply(eng::Engine& engine, double until) {
     constexpr double kEps = 1e-9;
+    int reports = 0;
     while (next_ < events_.size() && events_[next_].time <= until + kEps) {
         events_[next_].action(engine);
+        if (events_[next_].report) ++reports;
         ++next_;
     }
+    return reports;
 }
 
 }  // namespace app

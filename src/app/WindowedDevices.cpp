@@ -2,10 +2,10 @@
 // join the window's loop (WindowedLoop.h): one event handler and one overlay.
 #include "app/WindowedDevices.h"
 
-#include "app/DriveAgain.h"
 #include "app/Game.h"
 #include "app/WindowedLoop.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/UiFocus.h"
 
 #include <SDL.h>
 
@@ -13,42 +13,8 @@
 
 namespace app {
 
-namespace {
-
-// A fresh press of the player's, whatever it is: what "press any key or tap"
-// means. Modifier keys alone are not (Alt on its way to Alt+Tab), nor
-// Escape, which closes the window.
-bool anyPress(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_KEYDOWN:
-            if (e.key.repeat) return false;
-            switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE: case SDLK_AC_BACK:
-                case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
-                case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
-                case SDLK_MODE: case SDLK_APPLICATION: return false;
-                default: return true;
-            }
-        case SDL_CONTROLLERBUTTONDOWN:
-            return true;
-        default:
-            // Taps and clicks reach the prompt through the interface's hit test.
-            return false;
-    }
-}
-
-}  // namespace
-
-std::string desktopLink(const std::string& url) {
-    const std::string market = "market://details?id=";
-    if (url.rfind(market, 0) == 0) return "https://play.google.com/store/apps/details?id=" + url.substr(market.size());
-    return url;
-}
-
 WindowedDevices::WindowedDevices(Game& game)
-    : game_(game), ui_(game.engine().scene(), game.engine().services().input, game.engine().services().log) {
-    driveAgain_ = game.engine().scene().findComponent<DriveAgain>();
-}
+    : game_(game), ui_(game.engine().scene(), game.engine().services().input, game.engine().services().log) {}
 
 WindowedDevices::~WindowedDevices() = default;
 
@@ -63,14 +29,24 @@ bool WindowedDevices::handleEvent(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND: app.setFocused(false); break;
         default: break;
     }
-    if (driveAgain_ && anyPress(e)) driveAgain_->press();
     ui_.handleEvent(e);
+    // Escape backs out of a window or opens the pause; only where nothing
+    // takes it (the lobby) does it reach the window and close the game.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
+        if (auto* focus = game_.engine().scene().findComponent<eng::UiFocusControl>(); focus && focus->takesEscape())
+            return true;
     return false;
+}
+
+void WindowedDevices::draw(int w, int h) {
+    // The focus measures its directions on the screen as drawn.
+    if (auto* focus = game_.engine().scene().findComponent<eng::UiFocusControl>()) focus->setScreen(w, h);
+    ui_.draw(w, h);
 }
 
 void installWindowedDevices(Game& game, WindowedLoop& loop) {
     eng::AppServices& app = game.engine().services().app;
-    app.urlOpener = [](const std::string& url) { return eng::openWithDesktop(desktopLink(url)); };
+    app.urlOpener = [](const std::string& url) { return eng::openWithDesktop(url); };
     app.clipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
 
     // Shared by the handler and the overlay; the loop drops its overlays
@@ -84,6 +60,7 @@ void installWindowedDevices(Game& game, WindowedLoop& loop) {
     devices->setWindow(loop.window().sdl());
     const glm::ivec2 d = loop.window().drawableSize();
     devices->setScreen(d.x, d.y);
+    if (auto* focus = game.engine().scene().findComponent<eng::UiFocusControl>()) focus->setScreen(d.x, d.y);
     loop.addEventHandler([devices](const SDL_Event& e) { return devices->handleEvent(e); });
     loop.addOverlay([devices](const OverlayFrame& f) { devices->draw(f.drawableWidth, f.drawableHeight); });
 }

@@ -14,7 +14,6 @@ struct SDL_Window;
 
 namespace app {
 
-class DriveAgain;
 class Game;
 
 class WindowedDevices {
@@ -25,11 +24,12 @@ public:
     WindowedDevices& operator=(const WindowedDevices&) = delete;
 
     void setWindow(SDL_Window* w) { ui_.setWindow(w); }
-    // Every SDL event the window does not keep for itself. Never takes one:
-    // Escape still reaches the window.
+    // Every SDL event the window does not keep for itself. Takes Escape
+    // where the interface backs out with it (a window's close button, the
+    // pause); elsewhere Escape still reaches the window and closes it.
     bool handleEvent(const SDL_Event& e);
     // After the 3D scene, before the swap, into the bound framebuffer.
-    void draw(int drawableWidth, int drawableHeight) { ui_.draw(drawableWidth, drawableHeight); }
+    void draw(int drawableWidth, int drawableHeight);
     // The screen size pointers are laid out against, without drawing.
     void setScreen(int widthPx, int heightPx) { ui_.setScreen(widthPx, heightPx); }
 
@@ -38,11 +38,6 @@ public:
 private:
     Game& game_;
     eng::UiOverlay ui_;
-    DriveAgain* driveAgain_ = nullptr;
 };
-
-// What a desktop opens for a link the game asks for: store links of the
-// phone builds ("market://details?id=...") become the store's web page.
-std::string desktopLink(const std::string& url);
 
 }  // namespace app

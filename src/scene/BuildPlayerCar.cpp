@@ -18,7 +18,6 @@
 #include "scene/BuildScene.h"
 #include "scene/CarEffects.h"
 #include "scene/Look.h"
-#include "scene/RunStart.h"
 #include "scene/TravelWithCar.h"
 #include "scene/WorldLayers.h"
 #include "vehicle/AntiRollBar.h"
@@ -358,12 +357,6 @@ void buildPlayerCar(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     follow.camera_3 = &camera(s, "Camera_3", rig, {0.0, 24.0, 4.0}, 48.0, 55.0);
     follow.camera_2->hide();
     follow.camera_3->hide();
-
-    // ---- The run's start ----
-    auto& start = s.create("RunStart").add<RunStart>();
-    start.car = &car;
-    start.carAudio = car.carAudio;
-    if (eng::Object* em = s.find("EventManager")) start.eventManager = em->get<EventManager>();
 
     // ---- The headless report ----
     out.report.add("x", [&player] { return player.position().x; });

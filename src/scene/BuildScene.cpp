@@ -11,6 +11,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildRoad(engine, options, out);
     buildRewardWindows(engine, options, out);
     buildGarage(engine, options, out);
+    buildFlowWindows(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {

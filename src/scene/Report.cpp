@@ -69,6 +69,13 @@ void write(std::string& out, const ReportValue& v) {
         writeString(out, *s);
     } else if (auto* b = std::get_if<bool>(&v.v)) {
         out += *b ? "true" : "false";
+    } else if (auto* l = std::get_if<ReportList>(&v.v)) {
+        out += '[';
+        for (std::size_t n = 0; n < l->size(); ++n) {
+            if (n) out += ',';
+            write(out, (*l)[n]);
+        }
+        out += ']';
     } else {
         writeObject(out, std::get<ReportObject>(v.v));
     }

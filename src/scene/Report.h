@@ -14,9 +14,10 @@ namespace scene {
 
 struct ReportValue;
 using ReportObject = std::vector<std::pair<std::string, ReportValue>>;
+using ReportList = std::vector<ReportValue>;
 
 struct ReportValue {
-    std::variant<std::int64_t, std::uint64_t, double, std::string, bool, ReportObject> v;
+    std::variant<std::int64_t, std::uint64_t, double, std::string, bool, ReportObject, ReportList> v;
     ReportValue(std::int64_t i) : v(i) {}  // NOLINT
     ReportValue(int i) : v(static_cast<std::int64_t>(i)) {}  // NOLINT
     ReportValue(std::uint64_t i) : v(i) {}  // NOLINT
@@ -25,6 +26,7 @@ struct ReportValue {
     ReportValue(const char* s) : v(std::string(s)) {}  // NOLINT
     ReportValue(bool b) : v(b) {}  // NOLINT
     ReportValue(ReportObject o) : v(std::move(o)) {}  // NOLINT
+    ReportValue(ReportList l) : v(std::move(l)) {}  // NOLINT
 };
 
 class Report {

@@ -153,9 +153,14 @@ eng::Button& bigButton(eng::Scene& s, eng::Object& parent, const std::string& na
                                  : centered({iconSize, iconSize});
         iconElement(s, name + "Icon", b, ip, icon);
     }
-    if (hasText)
-        textElement(s, name + "Text", b, inset(hasIcon ? h * 0.26 + iconSize + 8.0 : 16.0, 16.0, 0.0, 0.0), text,
-                    h * 0.38, colors::kText, eng::TextAnchor::MiddleCenter, true);
+    if (hasText) {
+        // On a wide button the label keeps to the middle, clear of the icon
+        // on either side; on a narrow one it takes all the room after it.
+        const double side = hasIcon ? h * 0.26 + iconSize + 8.0 : 16.0;
+        const bool wide = p.size.x >= 3.0 * h;
+        textElement(s, name + "Text", b, inset(side, wide ? side : 16.0, 0.0, 0.0), text, h * 0.38, colors::kText,
+                    eng::TextAnchor::MiddleCenter, true);
+    }
     return button;
 }
 

@@ -49,8 +49,9 @@ constexpr double kPad = 28.0;            // inside a panel
 constexpr double kRadius = 28.0;         // panel corners
 constexpr double kButtonRadius = 26.0;
 // The fewest reference pixels a window's canvas is wide: a 720-wide upright
-// phone shrinks a landscape panel until it fits rather than cutting it.
-constexpr double kMinimumWidth = 780.0;
+// phone shrinks a landscape panel (up to 800 wide) until it fits rather than
+// cutting it.
+constexpr double kMinimumWidth = 860.0;
 
 // ---- Palette. ----
 namespace colors {

@@ -14,6 +14,7 @@
 #include "vehicle/CarControl.h"
 #include "vehicle/UserInput.h"
 
+#include "support/StartRun.h"
 #include "support/TouchingPairs.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ protected:
         scene().find("CameraRig")->get<CameraControl>()->setEnabled(false);
         camera = scene().find("Camera_1_Main");
         frame();  // the start steps
+        testsupport::startRun(scene());
     }
 
     eng::Scene& scene() { return engine.scene(); }

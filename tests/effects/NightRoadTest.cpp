@@ -10,6 +10,8 @@
 #include "scene/BuildScene.h"
 #include "vehicle/FrontLight.h"
 
+#include "support/StartRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +36,11 @@ protected:
         player = engine.scene().find("Player");
         manager = engine.scene().find("CarManager")->get<CarManager>();
     }
-    void frame() { engine.frame(1.0 / 60.0); }
+    void frame() {
+        engine.frame(1.0 / 60.0);
+        if (!started) started = testsupport::startRun(engine.scene());
+    }
+    bool started = false;
     double now() { return engine.services().time.time(); }
     // The headlights of the model on the road are lit.
     bool lit() {

@@ -8,6 +8,8 @@
 #include "run/Car.h"
 #include "vehicle/CarControl.h"
 
+#include "support/StartRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +65,7 @@ public:
         while (e.services().time.time() + 1e-9 < seconds) {
             game.script().apply(e, e.services().time.time() + kFrame);
             e.frame(kFrame);
+            if (!started) started = testsupport::startRun(e.scene());
             const eng::Vec3 p = player->position();
             trace.push_back({e.services().time.time(), p.x, p.z, signedYaw(player->eulerAngles().y),
                              control->speedInKmH, car->transmission.currentGear,
@@ -76,6 +79,7 @@ public:
     Car* car = nullptr;
     CarControl* control = nullptr;
     std::vector<Sample> trace;
+    bool started = false;  // the run, through the lobby and the start screen
 };
 
 }  // namespace vt

@@ -181,11 +181,19 @@ TEST(Driving, TheReportLineCarriesTheCar) {
     std::filesystem::create_directories(dir);
     const auto script = (dir / "crash.script").string();
     FILE* f = std::fopen(script.c_str(), "w");
+    // The run starts as a player starts it: the lobby's run button once the
+    // loading screen is gone, then the start button.
+    const char* taps = "2 click WindowLobby/Button_RunGame\n2.1 click WindowStart/SkipWindow\n";
+    std::fputs(taps, f);
     std::fputs("0 obstacle 0.5 180\n", f);
     std::fclose(f);
-    const std::string args = "--headless --seconds 10 --seed 3 --empty-road --data-dir " + (dir / "data").string();
+    const auto start = (dir / "start.script").string();
+    f = std::fopen(start.c_str(), "w");
+    std::fputs(taps, f);
+    std::fclose(f);
+    const std::string args = "--headless --seconds 12.1 --seed 3 --empty-road --data-dir " + (dir / "data").string();
 
-    const std::string free = runProgram(args);
+    const std::string free = runProgram(args + " --script " + start);
     EXPECT_NEAR(field(free, "x"), 0.0, 0.01) << free;
     EXPECT_NEAR(vt::signedYaw(field(free, "yaw")), 0.0, 0.1);
     EXPECT_GT(field(free, "z"), 200.0);

@@ -10,6 +10,8 @@
 #include "run/Car.h"
 #include "run/CarButtonPosition.h"
 
+#include "support/StartRun.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -53,7 +55,10 @@ public:
     eng::Scene& scene() { return game.engine().scene(); }
     double now() { return engine().services().time.time(); }
 
-    void frame() { engine().frame(1.0 / 60.0); }
+    void frame() {
+        engine().frame(1.0 / 60.0);
+        if (!started && startRun) started = testsupport::startRun(scene());
+    }
     void runFor(double seconds) {
         const double end = now() + seconds;
         while (now() + 1e-9 < end) frame();
@@ -126,6 +131,8 @@ public:
 
     app::Game game;
     bool ok = false;
+    bool startRun = true;  // through the lobby and the start screen after the first frame
+    bool started = false;
     std::string error;
     std::unique_ptr<app::WindowedDevices> devices;
     eng::Object* player = nullptr;

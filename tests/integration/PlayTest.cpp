@@ -80,6 +80,7 @@ TEST(Steering, EdgeCases) {
         Act before;  // after the first frames, before the steps
         std::vector<Step> steps;
         bool focusedAfter = true;
+        bool paused = false;  // the press opened the garage over the run
     };
     auto down = [](SDL_FingerID id, double x) { return [id, x](Play& p) { p.fingerDown(id, x, kLowY); }; };
     auto up = [](SDL_FingerID id, double x) { return [id, x](Play& p) { p.fingerUp(id, x, kLowY); }; };
@@ -110,11 +111,15 @@ TEST(Steering, EdgeCases) {
         {"the menu button at the top right, over the right zone's side",
          nullptr,
          {{"pressed", [](Play& p) { p.mouse(SDL_MOUSEBUTTONDOWN, 1214, 60); }, 0.0f},
-          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 1214, 60); }, 0.0f}}},
+          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 1214, 60); }, 0.0f}},
+         true,
+         true},
         {"the coin button at the top left, over the left zone's side",
          nullptr,
          {{"pressed", [](Play& p) { p.mouse(SDL_MOUSEBUTTONDOWN, 150, 56); }, 0.0f},
-          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 150, 56); }, 0.0f}}},
+          {"released", [](Play& p) { p.mouse(SDL_MOUSEBUTTONUP, 150, 56); }, 0.0f}},
+         true,
+         true},
         {"no object named \"Player\"",
          [](Play& p) { p.player->setName("Wreck"); },
          {{"left thumb", down(1, kLeftX), 0.0f},
@@ -133,7 +138,7 @@ TEST(Steering, EdgeCases) {
             EXPECT_EQ(p.posH(), s.posH) << c.name << ": " << s.what;
         }
         EXPECT_EQ(p.engine().services().app.focused(), c.focusedAfter) << c.name;
-        EXPECT_FALSE(p.frozen()) << c.name << ": the run goes on";
+        EXPECT_EQ(p.frozen(), c.paused) << c.name << (c.paused ? ": the garage pauses the run" : ": the run goes on");
         if (c.before) {
             EXPECT_EQ(p.car->fixedFrameL, leftFlag) << c.name;
             EXPECT_EQ(p.car->fixedFrameR, rightFlag) << c.name;

@@ -5,7 +5,10 @@
 #include "app/WindowedLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Physics.h"
+#include "run/Car.h"
 #include "run/CarButtonPosition.h"
+#include "support/StartRun.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -39,6 +42,7 @@ TEST(Window, TheLoopHandsThumbsAndKeysToTheGame) {
     EXPECT_TRUE(services.app.urlOpener);
     EXPECT_TRUE(services.app.clipboard);
     ASSERT_TRUE(loop.frame());
+    ASSERT_TRUE(testsupport::startRun(game.engine().scene()));
     auto* holder = game.engine().scene().find("CarButtonPosition")->get<CarButtonPosition>();
 
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
@@ -86,9 +90,16 @@ TEST(Window, TheLoopHandsThumbsAndKeysToTheGame) {
     ASSERT_TRUE(loop.frame());
     EXPECT_GT(services.time.time(), stood);
 
+    // During a run Escape is the pause, not the way out.
     key.key.keysym.sym = SDLK_ESCAPE;
     push(key);
-    EXPECT_FALSE(loop.frame()) << "Escape closes the window";
+    EXPECT_TRUE(loop.frame()) << "Escape during a run pauses";
+    auto* body = game.engine().scene().find("Player")->get<Car>()->body;
+    EXPECT_EQ(body->constraints(), eng::kFreezeAll) << "the car stands while paused";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(loop.frame()) << "closing the window ends the loop";
 }
 
 }  // namespace

@@ -33,11 +33,13 @@ fs::path preparedDataDir(const std::string& name) {
 
 // A row of obstacles across the whole road 2,500 ahead of the start: every
 // run that reaches it ends there, so the ten minutes hold several crashes
-// and new games whatever the autopilot does.
+// and new games whatever the autopilot does. Rows further on catch a run
+// that passed the first as a ghost.
 fs::path wallScript(const fs::path& dir) {
     const fs::path p = dir / "wall.txt";
     std::ofstream s(p);
-    for (double x = -16.0; x <= 16.01; x += 2.0) s << "0 obstacle " << x << " 2540\n";
+    for (double z : {2540.0, 7540.0, 12540.0})
+        for (double x = -16.0; x <= 16.01; x += 2.0) s << "0 obstacle " << x << " " << z << "\n";
     return p;
 }
 

@@ -171,6 +171,20 @@ TEST_F(Devices, KeysAndGamepadGiveDigitalSteering) {
     key(SDLK_ESCAPE, true);
     frame();
     EXPECT_TRUE(input().keyDown(eng::Key::Escape));
+    key(SDLK_ESCAPE, false);
+    // On a window A presses the focused button and B backs out: Enter and Escape.
+    padButton(SDL_CONTROLLER_BUTTON_A, false);
+    frame();
+    padButton(SDL_CONTROLLER_BUTTON_A, true);
+    frame();
+    EXPECT_TRUE(input().keyDown(eng::Key::Enter));
+    padButton(SDL_CONTROLLER_BUTTON_B, true);
+    frame();
+    EXPECT_TRUE(input().keyDown(eng::Key::Escape));
+    key(SDLK_RETURN, true);
+    padButton(SDL_CONTROLLER_BUTTON_A, false);
+    frame();
+    EXPECT_TRUE(input().key(eng::Key::Enter)) << "the Return key holds Enter too";
 }
 
 TEST_F(Devices, OpenDropdownListTakesPressesAndPicksAnEntry) {

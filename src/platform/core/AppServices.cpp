@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -92,7 +93,9 @@ bool AppServices::openUrl(const std::string& url) {
 
 void AppServices::share(const std::string& text) {
     shared_.push_back(text);
-    if (clipboard) clipboard(text);
+    if (!clipboard) return;
+    clipboard(text);
+    sharedToClipboard.invoke(text);
 }
 
 void AppServices::setFocused(bool f) {
@@ -112,7 +115,37 @@ void AppServices::refreshFocus() {
     focusChanged.invoke(f);
 }
 
+bool desktopHandlesScheme(const std::string& scheme) {
+    std::string what = "x-scheme-handler/" + scheme;
+    char* argv[] = {const_cast<char*>("xdg-mime"), const_cast<char*>("query"), const_cast<char*>("default"), what.data(),
+                    nullptr};
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const bool spawned = posix_spawnp(&pid, "xdg-mime", &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string answer;
+    char buf[256];
+    for (ssize_t n; spawned && (n = read(out[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    if (!spawned) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // It names a .desktop file when there is a handler, and nothing otherwise.
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && answer.find(".desktop") != std::string::npos;
+}
+
 bool openWithDesktop(const std::string& url) {
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!web) {
+        const auto colon = url.find(':');
+        if (colon == std::string::npos || !desktopHandlesScheme(url.substr(0, colon))) return false;
+    }
     std::string arg = url;
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
     pid_t pid = 0;

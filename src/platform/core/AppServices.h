@@ -4,8 +4,11 @@
 // changes (the app going to the background and coming back).
 //
 // On the desktop a link opens in the user's browser through xdg-open, run
-// directly (no shell) so a link can never become a command; sharing puts the
-// text on the clipboard. Headless runs record what was asked and do nothing.
+// directly (no shell) so a link can never become a command; a store-app link
+// ("market://...") opens only where the desktop has a handler for it, else
+// openUrl reports false and the caller falls back to the web page. Sharing
+// puts the text on the clipboard and says so (sharedToClipboard), so the
+// game can confirm it. Headless runs record what was asked and do nothing.
 
 #include "platform/core/Event.h"
 
@@ -28,6 +31,8 @@ public:
     bool openUrl(const std::string& url);
     // Hands a plain text to the share sheet (the clipboard on the desktop).
     void share(const std::string& text);
+    // After the desktop's share sheet, the clipboard, took a text.
+    Event<const std::string&> sharedToClipboard;
 
     // The device language as an English name ("English", "Russian", ...),
     // from the locale settings; "English" when unknown.
@@ -63,7 +68,11 @@ private:
     std::vector<std::string> shared_;
 };
 
-// Runs xdg-open with the url as its only argument, without a shell.
+// Runs xdg-open with the url as its only argument, without a shell. A link
+// of a scheme other than http(s) opens only if the desktop names a handler
+// for it (xdg-mime); false when nothing opened it.
 bool openWithDesktop(const std::string& url);
+// Whether the desktop has a program for links of `scheme` ("market").
+bool desktopHandlesScheme(const std::string& scheme);
 
 }  // namespace eng

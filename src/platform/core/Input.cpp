@@ -5,7 +5,7 @@
 namespace eng {
 
 namespace {
-constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "A", "1", "2", "3", "Escape", "Ctrl"};
+constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "A", "1", "2", "3", "Escape", "Ctrl", "Enter"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(Key::Count));
 
 void deliverDown(Object& target, const PointerEvent& e) {

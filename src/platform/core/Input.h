@@ -19,7 +19,7 @@
 
 namespace eng {
 
-enum class Key : int { Left, Right, Up, Down, A, Num1, Num2, Num3, Escape, Ctrl, Count };
+enum class Key : int { Left, Right, Up, Down, A, Num1, Num2, Num3, Escape, Ctrl, Enter, Count };
 
 struct PointerEvent {
     int pointerId = 0;

@@ -79,6 +79,7 @@ private:
 class Button : public Behaviour<Button> {
 public:
     bool interactable = true;
+    bool hasFocus = false;  // the keyboard or gamepad focus is on it (UiFocus sets it)
     Event<> onClick;
     bool pressed() const { return pressed_; }
     // A press and release on the button; does nothing when not interactable.

@@ -118,6 +118,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
                 case SDLK_3: case SDLK_KP_3: k = Key::Num3; break;
                 case SDLK_ESCAPE: case SDLK_AC_BACK: k = Key::Escape; break;
                 case SDLK_LCTRL: case SDLK_RCTRL: k = Key::Ctrl; break;
+                case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: k = Key::Enter; break;
                 default: known = false; k = Key::Count; break;
             }
             if (known) setKey(k, Keyboard, down);
@@ -169,7 +170,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
                 pads_.erase(it);
             }
             // A pad pulled out mid-turn must not keep steering.
-            for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Escape}) {
+            for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Escape, Key::Enter}) {
                 setKey(k, Pad, false);
                 setKey(k, Stick, false);
             }
@@ -186,7 +187,9 @@ void InputDevices::handleEvent(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: setKey(Key::Up, Pad, down); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: setKey(Key::Down, Pad, down); break;
                 case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_BACK: setKey(Key::Escape, Pad, down); break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                case SDL_CONTROLLER_BUTTON_B: setKey(Key::Escape, Pad, down); break;
+                case SDL_CONTROLLER_BUTTON_A: setKey(Key::Enter, Pad, down); break;
                 case SDL_CONTROLLER_BUTTON_X: input_.setDeviceAxis("Fire1", down ? 1.0 : 0.0); break;
                 default: break;
             }

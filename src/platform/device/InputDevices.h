@@ -12,7 +12,8 @@
 // so it neither chatters nor drifts), exactly as the arrow keys do. Up and
 // Down likewise. Button X is "Fire1"; button A is deliberately not, because
 // a thumb resting on A while steering must never pull the hand brake.
-// Start and Back are Escape. Losing focus lets go of everything.
+// Start, Back and B are Escape; A is Enter, which presses the focused
+// button of an open window. Losing focus lets go of everything.
 
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"

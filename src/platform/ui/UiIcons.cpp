@@ -272,6 +272,23 @@ const std::map<std::string, Draw>& library() {
              p.fill([b](P q) { return sdPolygon(q, b) - 0.02; }, kWhite);
              p.fill([](P q) { return std::min(sdCircle(q, {0.36, 0.78}, 0.08), sdCircle(q, {0.74, 0.78}, 0.08)); }, kWhite);
          }},
+        {"share",
+         [](Painter& p) {
+             p.fill([](P q) { return std::min(sdSegment(q, {0.3, 0.5}, {0.7, 0.27}, 0.045), sdSegment(q, {0.3, 0.5}, {0.7, 0.73}, 0.045)); },
+                    kWhite);
+             p.fill([](P q) {
+                 return std::min({sdCircle(q, {0.27, 0.5}, 0.12), sdCircle(q, {0.72, 0.25}, 0.12), sdCircle(q, {0.72, 0.75}, 0.12)});
+             }, kWhite);
+         }},
+        {"car",
+         [](Painter& p) {
+             const std::vector<P> cab = {{0.28, 0.5}, {0.36, 0.28}, {0.66, 0.28}, {0.76, 0.5}};
+             p.fill([cab](P q) { return sdPolygon(q, cab) - 0.02; }, kWhite);
+             p.fill([](P q) { return sdBox(q, 0.08, 0.48, 0.92, 0.72, 0.07); }, kWhite);
+             p.erase([](P q) { return sdBox(q, 0.42, 0.34, 0.62, 0.46, 0.02); });
+             p.erase([](P q) { return std::min(sdCircle(q, {0.28, 0.74}, 0.13), sdCircle(q, {0.72, 0.74}, 0.13)); });
+             p.fill([](P q) { return std::min(sdCircle(q, {0.28, 0.74}, 0.09), sdCircle(q, {0.72, 0.74}, 0.09)); }, kWhite);
+         }},
     };
     return lib;
 }

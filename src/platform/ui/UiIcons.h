@@ -6,7 +6,7 @@
 // Names: "coin", "magnet", "ghost", "x5", "pause", "menu", "plus", "close",
 // "play", "restart", "arrow_left", "arrow_right", "chevron_down",
 // "sound_on", "sound_off", "music_on", "music_off", "lock", "star", "check",
-// "video", "gift", "cart", "circle".
+// "video", "gift", "cart", "circle", "share", "car".
 
 #include <cstdint>
 #include <string>

@@ -386,6 +386,15 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int w, int h, cons
             const double k = 0.94;
             r = UiRect{r.x + r.w * (1 - k) * 0.5, r.y + r.h * (1 - k) * 0.5, r.w * k, r.h * k};
         }
+        if (const auto* b = o.get<Button>(); b && b->hasFocus && b->interactable) {
+            // The keyboard's focus: a bright ring just outside the button's shape.
+            const double pad = 6.0 * e.scale;
+            const auto* img = o.get<Image>();
+            const double round = img && img->sprite == "circle" ? std::min(r.w, r.h) * 0.5
+                                                                : (img ? img->cornerRadius * e.scale : 0.0);
+            const UiRect ring{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+            quad(ring, ring, 0, 0, 1, 1, Color{1.0f, 0.93f, 0.45f, 1.0f}, float(round + pad), 0, 1, 0);
+        }
         if (const auto* img = o.get<Image>(); img && img->enabled())
             drawImage(*img, r, e.scale, tint, std::min(alpha, 1.0f / std::max(0.01f, img->color.a)));
         if (const auto* s = o.get<Slider>(); s && s->enabled()) drawSlider(*s, r, e.scale, s->interactable ? look.alpha : 0.45f);

@@ -4,7 +4,8 @@
 // worked out in the fragment shader, texts as cached textures.
 //
 // Looks: a Button's pictures darken while pressed and fade while it is not
-// interactable; a PointerTarget's pictures brighten while a pointer holds
+// interactable, and a ring marks the one the keyboard focus is on
+// (UiFocus.h); a PointerTarget's pictures brighten while a pointer holds
 // it; a Text floating over the game (no picture behind it) gets a soft
 // shadow so it reads on a bright sky; text too wide for its element wraps
 // when the element has room for two lines and shrinks to fit otherwise.

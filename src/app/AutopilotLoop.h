@@ -1,0 +1,65 @@
+#pragma once
+// The autopilot's hands on the windows: it plays the whole loop through the
+// buttons, by their object names, as a player taps them. The lobby's run
+// button, the start button, then the run (the Autopilot steers); after a
+// crash the crash window's X2 when it is offered (the video watched to its
+// end, the reward window's OK), then OK. Every few runs it pauses into the
+// garage, buys the cheapest car or map it can afford, browses to it and
+// closes the garage so the purchase goes on the road. Popups in the way
+// (rating, share, no money) are closed.
+//
+// Windows that are not in the scene are skipped: without a garage it never
+// pauses; without a crash window it starts the new game through the
+// lifecycle's restart control (EventManager::RestartGame) once the crash
+// window would have opened.
+
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+class AutopilotLoop : public eng::Behaviour<AutopilotLoop> {
+public:
+    int garageEvery = 3;         // runs between garage visits
+    double tapGap = 0.35;        // s between two taps: a quick player's pace
+    double pauseAfter = 3.0;     // s into a run before it pauses for the garage
+    int browseLimit = 12;        // browse taps before it gives up on an item
+    static constexpr double kNoCrashWindowWait = 0.5;  // s: when a crash window would open
+
+    int runs = 0;           // runs started (start screen or a new game)
+    int newGames = 0;       // of those, from the crash window's OK
+    int x2Taken = 0;        // X2 taps on the crash window
+    int garageVisits = 0;
+    int purchases = 0;
+    long coinsEarned = 0;   // every rise of the balance
+    std::vector<std::string> taps;  // every path tapped, in order
+
+    int itemsOwned() const;  // cars and maps, car 1 and map 1 included
+
+    void start() override;
+    void update() override;
+
+private:
+    bool shown(const std::string& path) const;
+    // Taps a shown, interactable button at `path`; false when there is none.
+    bool tap(const std::string& path);
+    bool garageExists() const;
+    void inGarage();
+    // The cheapest car or map not owned that the balance pays for:
+    // "Car3", "Map2", or "" for none.
+    std::string choice() const;
+
+    std::string lastState_;
+    double nextTap_ = 0.0;
+    double runningSince_ = 0.0;
+    double crashedAt_ = 0.0;
+    int visitedAtRun_ = 0;
+    bool x2Tried_ = false;
+    std::string target_;
+    int browses_ = 0;
+    long lastBalance_ = 0;
+};
+
+}  // namespace app

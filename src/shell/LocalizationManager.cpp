@@ -1,0 +1,6 @@
+#include "shell/LocalizationManager.h"
+
+void LocalizationManager::Run() {
+    running = true;
+    log("LM: Run");
+}

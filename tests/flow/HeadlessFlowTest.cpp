@@ -1,0 +1,116 @@
+// The headless runner's view of the loop: the state and the windows in its
+// JSON lines, scripts that tap through the windows by path, and the
+// autopilot playing the loop through the buttons.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh store each run: a first launch.
+std::vector<std::string> run(const std::string& args) {
+    const fs::path data = fs::temp_directory_path() / "tr-flow-headless-data";
+    fs::remove_all(data);
+    const std::string cmd =
+        std::string(TR_PROGRAM) + " --headless --quiet --data-dir " + data.string() + " " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::vector<std::string> lines;
+    if (!p) return lines;
+    std::string out;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(out.substr(start, nl - start));
+    return lines;
+}
+
+std::string text(const std::string& json, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + key + "\":\"([^\"]*)\""))) return "";
+    return m[1];
+}
+
+long number(const std::string& json, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + key + "\":(-?[0-9]+)"))) return -1;
+    return std::stol(m[1]);
+}
+
+fs::path file(const std::string& name, const std::string& body) {
+    const fs::path d = fs::temp_directory_path() / "tr-flow-headless";
+    fs::create_directories(d);
+    std::ofstream(d / name) << body;
+    return d / name;
+}
+
+// The states of a run of lines, each once in the order they came.
+std::vector<std::string> states(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+        const std::string s = text(l, "state");
+        if (!s.empty() && (out.empty() || out.back() != s)) out.push_back(s);
+    }
+    return out;
+}
+
+TEST(HeadlessFlow, AScriptTapsThroughTheWindowsAndTheReportFollowsTheState) {
+    const fs::path script = file("taps.txt",
+                                 "0.5 report\n"
+                                 "1.7 report\n"
+                                 "2 click WindowLobby/Button_RunGame\n"
+                                 "2 report\n"
+                                 "2.5 click WindowStart/SkipWindow\n"
+                                 "2.5 report\n"
+                                 "0 obstacle 0 100\n");
+    const auto lines = run("--seconds 10 --seed 4 --empty-road --report-every 0.1 --script " + script.string());
+    ASSERT_GT(lines.size(), 10u);
+    const auto seen = states(lines);
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
+              (std::vector<std::string>{"Starting", "Lobby", "Start screen", "Running", "Crashing"}));
+    // The report verb's lines, after the frame of their taps.
+    EXPECT_NE(lines[0].find("\"windows\":[\"WindowLoading\"]"), std::string::npos) << lines[0];
+    bool lobby = false;
+    for (const auto& l : lines) lobby = lobby || l.find("\"windows\":[\"WindowLobby\"]") != std::string::npos;
+    EXPECT_TRUE(lobby);
+}
+
+TEST(HeadlessFlow, AScriptNamingAMissingPathIsABadInput) {
+    const fs::path script = file("bad.txt", "1 click WindowLobby/NoSuchButton\n");
+    const std::string cmd = std::string(TR_PROGRAM) + " --headless --quiet --seconds 1 --script " + script.string() +
+                            " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(HeadlessFlow, TheAutopilotPlaysTheLoopThroughTheButtons) {
+    // A wall across the road ends every run that reaches it.
+    std::string wall;
+    for (double x = -16.0; x <= 16.01; x += 2.0) wall += "0 obstacle " + std::to_string(x) + " 600\n";
+    const fs::path script = file("wall.txt", wall);
+    const auto lines =
+        run("--autopilot --seconds 60 --seed 5 --empty-road --report-every 0.1 --script " + script.string());
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    const auto seen = states(lines);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
+              (std::vector<std::string>{"Starting", "Lobby", "Start screen", "Running"}));
+    EXPECT_GE(number(last, "runs"), 2) << last;
+    EXPECT_GE(number(last, "crashes"), 1) << last;
+    EXPECT_GE(number(last, "items_owned"), 2) << last;
+    EXPECT_GE(number(last, "coins_earned"), 0) << last;
+}
+
+}  // namespace
