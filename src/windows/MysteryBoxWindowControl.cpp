@@ -11,6 +11,9 @@
 
 void MysteryBoxWindowControl::start() {
     if (mysteryBox && !animBox) animBox = mysteryBox->get<eng::Animator>();
+    slideBase_.clear();
+    for (eng::RectTransform* rt : slide) slideBase_.push_back(rt ? rt->anchoredPosition : eng::Vec2{});
+    follow();
 }
 
 void MysteryBoxWindowControl::update() {
@@ -32,11 +35,9 @@ void MysteryBoxWindowControl::update() {
 }
 
 void MysteryBoxWindowControl::follow() {
-    if (!panel) return;
-    if (auto* rt = panel->get<eng::RectTransform>()) {
-        const eng::Vec3 p = object().localPosition();
-        rt->anchoredPosition = {p.x, p.y};
-    }
+    const eng::Vec3 p = object().localPosition();
+    for (std::size_t i = 0; i < slide.size() && i < slideBase_.size(); ++i)
+        if (slide[i]) slide[i]->anchoredPosition = slideBase_[i] + eng::Vec2{p.x, p.y};
 }
 
 void MysteryBoxWindowControl::ButtonClose() {
@@ -97,4 +98,5 @@ void MysteryBoxWindowControl::remapRefs(const eng::RefRemap& r) {
     r(demoCarTimer);
     r(audio);
     r(panel);
+    r(slide);
 }

@@ -13,6 +13,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
+#include <vector>
+
 namespace eng {
 class Animator;
 class AudioSource;
@@ -40,8 +42,11 @@ public:
     int countClick = 0;
     eng::AudioSource* audio = nullptr;
     eng::ClipPtr openBox;
-    // The part that slides on screen: follows the window's local position.
+    // The window on screen: shown while it slides in, hidden once it is out.
     eng::Object* panel = nullptr;
+    // The interface parts that slide: each keeps its own offset from the
+    // window's local position.
+    std::vector<eng::RectTransform*> slide;
 
     void ButtonClose();  // a tap on the box
     void SoundBox();
@@ -57,4 +62,5 @@ private:
     eng::Routine PlayOpenSound();
     void follow();
     bool closing_ = false;
+    std::vector<eng::Vec2> slideBase_;
 };

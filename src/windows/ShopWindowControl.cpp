@@ -15,12 +15,10 @@ void playClip(eng::AudioSource* audio, const eng::ClipPtr& clip) {
     audio->clip = clip;
     audio->play();
 }
-// An interface row is placed by its RectTransform; the object's own local
-// position follows so that both read the same.
-void moveTo(eng::Object* row, double y) {
+void moveTo(eng::Object* row, double y, eng::Vec2 onScreen) {
     if (!row) return;
     row->setLocalPosition({0.0, y, 0.0});
-    if (auto* rt = row->get<eng::RectTransform>()) rt->anchoredPosition = {0.0, y};
+    if (auto* rt = row->get<eng::RectTransform>()) rt->anchoredPosition = onScreen;
 }
 }  // namespace
 
@@ -29,8 +27,8 @@ void ShopWindowControl::awake() { store().setInt("CoinsAdFree", 0); }
 
 void ShopWindowControl::update() {
     if (store().getString("ShopPack2") != "Buy") return;
-    moveTo(movePack, 58.0);
-    moveTo(line2, 116.0);
+    moveTo(movePack, 58.0, movePackUp);
+    moveTo(line2, 116.0, line2Up);
 }
 
 void ShopWindowControl::ButtonClose() { object().hide(); }

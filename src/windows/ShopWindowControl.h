@@ -6,6 +6,7 @@
 
 #include "platform/core/Audio.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 class AudioSource;
@@ -24,6 +25,11 @@ public:
     CoinDisplay* coinDisplay = nullptr;
     eng::Object* movePack = nullptr;  // rows that move up after the second pack
     eng::Object* line2 = nullptr;
+    // Where those rows go on the interface when they move up (reference
+    // pixels, by their RectTransforms); their local positions go to
+    // (0, 58, 0) and (0, 116, 0).
+    eng::Vec2 movePackUp{0.0, 58.0};
+    eng::Vec2 line2Up{0.0, 116.0};
     int freeCoin = kDefaultFreeCoin;  // coins a free-coins video pays
     eng::AudioSource* audio = nullptr;
     eng::ClipPtr click;

@@ -161,7 +161,7 @@ TEST_F(ShopTest, MysteryBoxOpensClosesSlidesOutAndStartsTheDemoTimer) {
     runFor(1.5);
     EXPECT_TRUE(shown(box->panel));
     EXPECT_NEAR(box->object().localPosition().y, 0.0, 1.0);
-    EXPECT_NEAR(box->panel->get<eng::RectTransform>()->anchoredPosition.y, box->object().localPosition().y, 1e-9);
+    EXPECT_NEAR(box->slide[0]->anchoredPosition.y, box->object().localPosition().y, 1e-9);
 
     auto* anim = box->mysteryBox->get<eng::Animator>();
     box->ButtonClose();

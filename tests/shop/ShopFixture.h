@@ -128,7 +128,7 @@ protected:
         menu->windowBonusTime = &bonusWin;
         bonusWin.hide();
 
-        eng::Object& demo = s.create("DemoCarTimer", &garageWin);
+        eng::Object& demo = s.create("DemoCarTimer");
         demoTimer = &demo.add<DemoCarTimer>();
         demoTimer->menuWindowControl = garage;
         demoTimer->demoCarSpeedTimerText = &text(demo, "SpeedTimer");
@@ -143,7 +143,7 @@ protected:
         box->menuWindowControl = garage;
         box->demoCarTimer = demoTimer;
         box->panel = &s.create("BoxPanel", &boxWin);
-        box->panel->add<eng::RectTransform>();
+        box->slide.push_back(&box->panel->add<eng::RectTransform>());
         box->mysteryBox = &s.create("MysteryBox", box->panel);
         box->mysteryBox->add<eng::Animator>();
         box->car1 = &s.create("Car1Picture", box->mysteryBox);
