@@ -56,8 +56,9 @@ private:
 
 MenuButtonControl& registry(eng::Scene& s) {
     if (auto* m = s.findComponent<MenuButtonControl>()) return *m;
-    eng::Object* menu = s.find("ButtonMenu");
-    return (menu ? *menu : s.create("MenuButton")).add<MenuButtonControl>();
+    // On an object of its own: the HUD's button hides under full-screen
+    // windows, and a registry that is hidden at start never runs its start.
+    return s.create("MenuButton").add<MenuButtonControl>();
 }
 
 }  // namespace

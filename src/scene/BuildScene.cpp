@@ -12,6 +12,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildRewardWindows(engine, options, out);
     buildGarage(engine, options, out);
     buildFlowWindows(engine, options, out);
+    buildShop(engine, options, out);
 }
 
 const std::vector<ScriptVerb>& scriptVerbs() {

@@ -40,6 +40,7 @@ void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& o
 // toggles, bars, then the pause): for scripts and tests.
 void openGarage(eng::Engine& engine);  // BuildGarage.cpp
 void buildFlowWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildWindows.cpp
+void buildShop(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);         // BuildShop.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).
 // `parse` checks the arguments of one line and returns what to do at its time.

@@ -324,8 +324,9 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out)
     clickSrc.volume = 0.6;
 
     // The menu button's registry and the HUD's buttons that open the garage.
-    eng::Object& menuObject = s.create("MenuButton");
-    auto& menu = menuObject.add<MenuButtonControl>();
+    // One registry: the reward windows may have made it already.
+    MenuButtonControl* made = s.findComponent<MenuButtonControl>();
+    auto& menu = made ? *made : s.create("MenuButton").add<MenuButtonControl>();
     menu.audio = &clickSrc;
     if (eng::Object* hud = st::findAny(s, "Hud")) {
         eng::Button* menuButton = nullptr;
@@ -461,14 +462,14 @@ void buildFlowWindows(eng::Engine& engine, const SceneOptions&, BuiltScene& out)
     lobby.root->hide();
     start.root->hide();
 
-    auto& keeper = menuObject.add<RunScreenKeeper>();
+    auto& keeper = menu.object().add<RunScreenKeeper>();
     keeper.hud = st::findAny(s, "Hud");
     keeper.loading = shell.WindowLoadingScreen;
     keeper.lobby = lobby.root;
     keeper.start = start.root;
     for (eng::Object* screen : {keeper.loading, keeper.lobby, keeper.start}) screen->add<ScreenCover>().keeper = &keeper;
 
-    auto& wiring = menuObject.add<WindowWiring>();
+    auto& wiring = menu.object().add<WindowWiring>();
     wiring.menu = &menu;
     wiring.shell = &shell;
     wiring.lobby = lobby.manager;
