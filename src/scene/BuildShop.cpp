@@ -58,19 +58,22 @@ void focusScope(eng::Object& root, eng::Button* back, eng::Button* first = nullp
 st::Place row(double top, double height) { return at({0.5, 1.0}, {0.5, 1.0}, {0.0, -top}, {kShopSize.x - 2 * st::kPad, height}); }
 
 // A pack's picture: its four items as chips, "CAR 3", "MAP 3", ...
-eng::Object& packPicture(eng::Scene& s, eng::Object& parent, const std::string& name, int a, int b, const st::Place& p) {
+eng::Object& packPicture(eng::Scene& s, eng::Object& parent, const std::string& name, int a, int b, const st::Place& p,
+                         double chipSize = 96.0) {
     eng::Object& pack = st::element(s, name, parent, p);
     const int items[4][2] = {{0, a}, {0, b}, {1, a}, {1, b}};
     for (int i = 0; i < 4; ++i) {
         const bool map = items[i][0] == 1;
         const std::string n = std::to_string(items[i][1]);
         eng::Object& chip = st::element(s, name + (map ? "Map" : "Car") + n, pack,
-                                        at({0.0, 0.5}, {0.0, 0.5}, {i * 104.0, 0.0}, {96.0, 96.0}));
+                                        at({0.0, 0.5}, {0.0, 0.5}, {i * (chipSize + 8.0), 0.0}, {chipSize, chipSize}));
         st::picture(chip, "", map ? colors::kSecondary : colors::kPrimary, 18.0);
-        st::iconElement(s, chip.name() + "Icon", chip, at({0.5, 1.0}, {0.5, 1.0}, {0, -8}, {48, 48}), map ? "play" : "car");
-        st::textElement(s, chip.name() + "Text", chip, at({0.5, 0.0}, {0.5, 0.0}, {0, 4}, {96, 38}),
-                        std::string(map ? "MAP " : "CAR ") + n, 24.0, colors::kText, eng::TextAnchor::MiddleCenter, true);
+        const double k = chipSize / 96.0;
+        st::iconElement(s, chip.name() + "Icon", chip, at({0.5, 1.0}, {0.5, 1.0}, {0, -8 * k}, {48 * k, 48 * k}), map ? "play" : "car");
+        st::textElement(s, chip.name() + "Text", chip, at({0.5, 0.0}, {0.5, 0.0}, {0, 4 * k}, {chipSize, 38 * k}),
+                        std::string(map ? "MAP " : "CAR ") + n, 24.0 * k, colors::kText, eng::TextAnchor::MiddleCenter, true);
     }
+    pack.hide();  // the pack's display shows the one on offer
     return pack;
 }
 
@@ -94,6 +97,8 @@ OfferRow offerRow(eng::Scene& s, eng::Object& body, const std::string& name, dou
     st::coinAmount(s, *r.root, name + "Amount", at({0.0, 0.5}, {0.0, 1.0}, {108, 0}, {170, 56}), "+" + std::to_string(amount),
                    44.0);
     const st::Place right = at({1.0, 0.5}, {1.0, 0.5}, {-16, 0}, {260, st::kBigButtonH});
+    // Under the offer and the wait: what shows while neither is up.
+    st::textElement(s, name + "Idle", *r.root, right, "NOT YET", 30.0, colors::kTextDim, eng::TextAnchor::MiddleCenter, true);
     r.button = &st::bigButton(s, *r.root, buttonName, right, buttonIcon, buttonText, colors::kWarning);
     r.waitPanel = &st::element(s, name + "Wait", *r.root, right);
     st::picture(*r.waitPanel, "", colors::kNeutral, st::kButtonRadius);
@@ -281,7 +286,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     auto& anim = boxArt.add<eng::Animator>();
     box.mysteryBox = &boxArt;
     box.animBox = &anim;
-    eng::Object& car1 = st::element(s, "MysteryBoxCar1", boxArt, centered({150.0, 150.0}, {0.0, 30.0}));
+    eng::Object& car1 = st::element(s, "MysteryBoxCar1", boxArt, centered({150.0, 150.0}, {0.0, 40.0}));
     st::picture(car1, "circle", colors::kPrimary);
     st::iconElement(s, "MysteryBoxCar1Icon", car1, inset(28, 28, 28, 28), "car");
     car1.hide();
@@ -299,7 +304,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     look.label = st::buttonText(tapBox.object());
     look.box = &box;
     look.closedY = 124.0;
-    look.openY = 250.0;
+    look.openY = 190.0;
     focusScope(*mw.root, nullptr, &tapBox);
     mw.root->hide();
     if (noMoney && noMoneyWin) {
@@ -347,18 +352,18 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
 
     // ---- In the lobby: the discount banner and the next-unlock banner. ----
     if (eng::Object* lobby = st::findAny(s, "WindowLobby")) {
-        eng::Object& bannerRoot = st::element(s, "BannerPromoPack", *lobby, at({0.0, 0.5}, {0.0, 0.5}, {28, -30}, {460, 250}));
+        eng::Object& bannerRoot = st::element(s, "BannerPromoPack", *lobby, at({0.0, 0.5}, {0.0, 0.5}, {28, -30}, {372, 250}));
         st::placeUpright(bannerRoot, centered({640, 250}, {0, 330}));
         st::picture(bannerRoot, "", colors::kPanel, st::kRadius);
         auto& banner = bannerRoot.add<BannerPromoPack>();
         st::textElement(s, "BannerPackCaption", bannerRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {300, 40}), "DISCOUNT PACK",
                         28.0, colors::kGold, eng::TextAnchor::MiddleLeft, true);
-        const st::Place bchips = at({0.0, 1.0}, {0.0, 1.0}, {20, -54}, {412, 96});
-        banner.pack1 = &packPicture(s, bannerRoot, "BannerPack1", 3, 5, bchips);
-        banner.pack2 = &packPicture(s, bannerRoot, "BannerPack2", 8, 9, bchips);
-        banner.textPack_old = &st::textElement(s, "BannerPackOld", bannerRoot, at({0.0, 0.0}, {0.0, 0.0}, {20, 16}, {160, 64}),
+        const st::Place bchips = at({0.0, 1.0}, {0.0, 1.0}, {18, -56}, {338, 78});
+        banner.pack1 = &packPicture(s, bannerRoot, "BannerPack1", 3, 5, bchips, 78.0);
+        banner.pack2 = &packPicture(s, bannerRoot, "BannerPack2", 8, 9, bchips, 78.0);
+        banner.textPack_old = &st::textElement(s, "BannerPackOld", bannerRoot, at({0.0, 0.0}, {0.0, 0.0}, {20, 14}, {110, 92}),
                                                "0", 30.0, colors::kTextDim, eng::TextAnchor::MiddleLeft);
-        eng::Button& bannerBuy = st::bigButton(s, bannerRoot, "BuyPack", at({1.0, 0.0}, {1.0, 0.0}, {-16, 12}, {232, st::kBigButtonH}),
+        eng::Button& bannerBuy = st::bigButton(s, bannerRoot, "BuyPack", at({1.0, 0.0}, {1.0, 0.0}, {-14, 14}, {220, 92}),
                                                "coin", "0", colors::kPrimary);
         banner.textPack_new = st::buttonText(bannerBuy.object());
         eng::Button& bannerHide = st::iconButton(s, bannerRoot, "HideBanner", at({1.0, 1.0}, {1.0, 1.0}, {-8, -8}, {64, 64}), "close");
@@ -377,7 +382,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
         line.bannerPromoPack = &banner;
 
         eng::Object& nextRoot = st::element(s, "BannerShopPack", *lobby, at({1.0, 0.5}, {1.0, 0.5}, {-28, -30}, {380, 200}));
-        st::placeUpright(nextRoot, centered({640, 160}, {0, 100}));
+        st::placeUpright(nextRoot, centered({640, 200}, {0, 80}));
         st::picture(nextRoot, "", colors::kPanel, st::kRadius);
         auto& next = nextRoot.add<BannerShopPack>();
         next.menuWindowControl = garage;
