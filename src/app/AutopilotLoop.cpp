@@ -2,6 +2,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/RewardedVideo.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
@@ -111,8 +112,14 @@ void AutopilotLoop::update() {
     if (tap("WindowRate/Close") || tap("WindowRateApp/Later") || tap("WindowShare/Close") ||
         tap("WindowNoMoney/ButtonClose"))
         return;
-    if (shown("WindowVideo")) return;  // watched to its end
+    if (shown("WindowVideo")) {
+        // Watched to its end, then closed.
+        auto* video = scene().findComponent<eng::RewardedVideoService>();
+        if (video && video->clipEnded()) tap("WindowVideo/ButtonCloseVideo");
+        return;
+    }
     if (tap("WindowReward/ButtonOk")) return;
+    if (shown("WindowShop") || shown("WindowBonusTime")) return;  // the shop's offers: AutopilotOffers
 
     if (state == "Lobby") {
         if (shown("WindowMenu")) {

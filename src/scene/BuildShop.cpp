@@ -28,6 +28,7 @@
 #include "windows/ShopWindowControl.h"
 #include "windows/WindowBonusTimer.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -416,8 +417,8 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     }
 
     out.report.add("shop", [&store, &coolDown, &hour] {
-        return ReportObject{{"free_coins_left", static_cast<double>(coolDown.secondsLeft())},
-                            {"bonus_left", static_cast<double>(hour.secondsLeft())},
+        return ReportObject{{"free_coins_left", std::max(0.0, static_cast<double>(coolDown.secondsLeft()))},
+                            {"bonus_left", std::max(0.0, static_cast<double>(hour.secondsLeft()))},
                             {"coins_ad_free", store.getInt("CoinsAdFree")},
                             {"bonus_coins", store.getInt("BonusTimeCoinsFree")},
                             {"shop_pack1", store.getString("ShopPack1")},
