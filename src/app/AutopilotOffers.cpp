@@ -1,7 +1,6 @@
 #include "app/AutopilotOffers.h"
 
 #include "app/AutopilotLoop.h"
-#include "platform/core/Input.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -26,21 +25,10 @@ long AutopilotOffers::crashBonusCoins() const {
     return std::max(0L, earned - pickupsSoFar() - x2Coins - freeCoins - bonusCoins);
 }
 
-bool AutopilotOffers::shown(const std::string& path) const {
-    eng::Object* o = scene::style::findPath(scene(), path);
-    return o && o->activeInHierarchy();
-}
+bool AutopilotOffers::shown(const std::string& path) const { return loop && loop->shown(path); }
 
 bool AutopilotOffers::tap(const std::string& path) {
-    eng::Object* o = scene::style::findPath(scene(), path);
-    if (!o || !o->activeInHierarchy()) return false;
-    const auto* b = o->get<eng::Button>();
-    if (!b || !b->interactable) return false;
-    eng::Input& in = input();
-    const int id = in.newPointerId();
-    in.queuePointerDown(id, o);
-    in.queuePointerUp(id, o);
-    if (loop) loop->taps.push_back(path);
+    if (!loop || !loop->tap(path)) return false;
     nextTap_ = time().time() + tapGap;
     return true;
 }
