@@ -33,6 +33,8 @@ protected:
         ASSERT_TRUE(game.setUp(o, error)) << error;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;
         frame();
+        // Past the second after which the menu button hides the windows that start shown.
+        for (int i = 0; i < 64; ++i) engine().frame(1.0 / 60.0);
     }
     eng::Engine& engine() { return game.engine(); }
     std::vector<std::uint8_t> frame() {
@@ -68,7 +70,8 @@ TEST_F(GaragePreview, ShowsTheModelAndTheMapAndCostsNothingWhileHidden) {
 
     scene::openGarage(engine());
     auto shot = frame();
-    EXPECT_EQ(drawn(), 2) << "the car and, the first time, the map";
+    // The map picture was drawn while the garage showed through the start-up second.
+    EXPECT_EQ(drawn(), 1) << "the car; the map's picture is kept";
     // A model and a road have many colours; an empty stage a handful.
     EXPECT_GT(colours(shot, "CarPreview_1").size(), 20u);
     EXPECT_GT(colours(shot, "MapPreview_1").size(), 20u);

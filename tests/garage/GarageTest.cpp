@@ -11,6 +11,7 @@
 #include "scene/BuildScene.h"
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
+#include "support/StartRun.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -37,12 +38,16 @@ protected:
         game = std::make_unique<app::Game>();
         ASSERT_TRUE(game->setUp(o, error)) << error;
         frames(2);
+        // Into a run, as a player taps through the lobby, then past the
+        // second after which the menu button hides the start-up windows.
+        ASSERT_TRUE(testsupport::startRun(engine().scene()));
+        frames(64);
         window = find("WindowMenu");
         ASSERT_NE(window, nullptr);
         g = window->get<MenuWindowControl>();
         noMoney = find("WindowNoMoney");
         ASSERT_NE(noMoney, nullptr);
-        EXPECT_FALSE(window->activeSelf()) << "the garage is hidden once its start step has run";
+        EXPECT_FALSE(window->activeSelf()) << "the garage is hidden a second after launch";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
