@@ -67,7 +67,9 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
         EXPECT_EQ(g.store().getInt("awakeAppCounter"), c.counterAfter);
         g.frame();
         EXPECT_EQ(g.state(), "Starting");
-        EXPECT_EQ(scene::visibleWindows(g.scene()), std::vector<std::string>{"WindowLoading"});
+        // The windows that start shown for their set-up, under the loading screen.
+        EXPECT_EQ(scene::visibleWindows(g.scene()),
+                  (std::vector<std::string>{"WindowMenu", "WindowShop", "WindowNoMoney", "WindowLoading"}));
         EXPECT_TRUE(g.frozen()) << "the car stands from the launch on";
         g.runFor(1.4);
         EXPECT_EQ(g.state(), "Starting") << "the loading screen shows 1.5 s";
@@ -81,11 +83,11 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
 }
 
 TEST(StartUp, EveryWindowShowsForItsFirstSecondThenTheRoutedOnesHide) {
-    // The garage, shop, crash, reward and no-money windows as plain objects.
-    const char* names[] = {"WindowMenu", "WindowShop", "WindowCrash", "WindowReward", "WindowNoMoney"};
+    // The garage, shop and no-money windows start shown; the crash and reward
+    // windows' builder hides them until a crash.
+    const char* names[] = {"WindowMenu", "WindowShop", "WindowNoMoney"};
     eng::Engine engine;
     engine.services().log.setQuiet(true);
-    for (const char* n : names) engine.scene().create(n);
     scene::BuiltScene built;
     scene::SceneOptions o;
     o.emptyRoad = true;
@@ -95,6 +97,7 @@ TEST(StartUp, EveryWindowShowsForItsFirstSecondThenTheRoutedOnesHide) {
     for (const char* n : names) EXPECT_NE(engine.scene().find(n), nullptr) << n << " is shown at first";
     while (engine.services().time.time() < 1.05) engine.frame(1.0 / 60.0);
     for (const char* n : names) EXPECT_EQ(engine.scene().find(n), nullptr) << n << " is hidden after a second";
+    for (const char* n : {"WindowCrash", "WindowReward"}) EXPECT_EQ(engine.scene().find(n), nullptr) << n;
 }
 
 TEST(Lifecycle, TheStartActionReleasesTheCarStartsTheSoundsAndHidesTheScreenLast) {

@@ -80,7 +80,10 @@ TEST(HeadlessFlow, AScriptTapsThroughTheWindowsAndTheReportFollowsTheState) {
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
               (std::vector<std::string>{"Starting", "Lobby", "Start screen", "Running", "Crashing"}));
     // The report verb's lines, after the frame of their taps.
-    EXPECT_NE(lines[0].find("\"windows\":[\"WindowLoading\"]"), std::string::npos) << lines[0];
+    // The windows that start shown for their set-up stand under the loading screen.
+    EXPECT_NE(lines[0].find("\"windows\":[\"WindowMenu\",\"WindowShop\",\"WindowNoMoney\",\"WindowLoading\"]"),
+              std::string::npos)
+        << lines[0];
     bool lobby = false;
     for (const auto& l : lines) lobby = lobby || l.find("\"windows\":[\"WindowLobby\"]") != std::string::npos;
     EXPECT_TRUE(lobby);

@@ -8,6 +8,8 @@
 #include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
 
+#include "run/MenuButtonControl.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,9 +34,12 @@ protected:
         std::string error;
         ASSERT_TRUE(game.setUp(o, error)) << error;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;
+        // The windows that start shown, hidden at once as the menu button
+        // hides them a second after launch (which draws their pictures).
+        if (auto* menu = engine().scene().findComponent<MenuButtonControl>())
+            for (eng::Object* w : {menu->windowMenu, menu->windowShop, menu->windowNoMoney})
+                if (w) w->hide();
         frame();
-        // Past the second after which the menu button hides the windows that start shown.
-        for (int i = 0; i < 64; ++i) engine().frame(1.0 / 60.0);
     }
     eng::Engine& engine() { return game.engine(); }
     std::vector<std::uint8_t> frame() {
@@ -70,8 +75,7 @@ TEST_F(GaragePreview, ShowsTheModelAndTheMapAndCostsNothingWhileHidden) {
 
     scene::openGarage(engine());
     auto shot = frame();
-    // The map picture was drawn while the garage showed through the start-up second.
-    EXPECT_EQ(drawn(), 1) << "the car; the map's picture is kept";
+    EXPECT_EQ(drawn(), 2) << "the car and, the first time, the map";
     // A model and a road have many colours; an empty stage a handful.
     EXPECT_GT(colours(shot, "CarPreview_1").size(), 20u);
     EXPECT_GT(colours(shot, "MapPreview_1").size(), 20u);

@@ -1,6 +1,7 @@
 // The crash window: what it shows and pays, when the X2 video is offered, the
 // coin record, and a second crash inside the first one's half second.
 #include "windows/RewardsFixture.h"
+#include "support/StartRun.h"
 
 #include "platform/core/Physics.h"
 #include "road/WaveControl.h"
@@ -106,6 +107,8 @@ TEST(CrashWindow, OpensHalfASecondAfterTheCrashWithTheDistanceAndTheBest) {
     o.emptyRoad = false;
     Rewards r(o, "traffic");
     ASSERT_TRUE(r.ok) << r.error;
+    r.frame();
+    ASSERT_TRUE(testsupport::startRun(r.scene()));  // the lobby's run button, the start button
     while (r.car->crashCount == 0 && r.now() < 30.0) r.frame();
     ASSERT_EQ(r.car->crashCount, 1);
     EXPECT_FALSE(r.shown(r.crashWindow));
