@@ -102,22 +102,27 @@ void AutopilotOffers::update() {
 }
 
 scene::ReportObject offersReport(const AutopilotOffers& o) {
+    // Built a field at a time: g++ 12 warns falsely on nested brace lists of these.
     auto hours = [](const std::array<double, 11>& at) {
         scene::ReportList l;
-        for (std::size_t n = 1; n <= 10; ++n) l.push_back(at[n]);
+        for (std::size_t n = 1; n <= 10; ++n) l.emplace_back(at[n]);
         return l;
     };
-    return {{"shop_visits", o.shopVisits},
-            {"free_coins_taken", o.freeCoinsTaken},
-            {"bonuses_taken", o.bonusesTaken},
-            {"packs_bought", o.packsBought},
-            {"coins", scene::ReportObject{{"pickups", static_cast<std::int64_t>(o.pickupsSoFar())},
-                                          {"crash_bonus", static_cast<std::int64_t>(o.crashBonusCoins())},
-                                          {"videos", static_cast<std::int64_t>(o.x2Coins + o.freeCoins)},
-                                          {"free_coins", static_cast<std::int64_t>(o.freeCoins)},
-                                          {"bonus_time", static_cast<std::int64_t>(o.bonusCoins)}}},
-            {"car_owned_hour", hours(o.carOwnedAt)},
-            {"map_owned_hour", hours(o.mapOwnedAt)}};
+    scene::ReportObject coins;
+    coins.emplace_back("pickups", static_cast<std::int64_t>(o.pickupsSoFar()));
+    coins.emplace_back("crash_bonus", static_cast<std::int64_t>(o.crashBonusCoins()));
+    coins.emplace_back("videos", static_cast<std::int64_t>(o.x2Coins + o.freeCoins));
+    coins.emplace_back("free_coins", static_cast<std::int64_t>(o.freeCoins));
+    coins.emplace_back("bonus_time", static_cast<std::int64_t>(o.bonusCoins));
+    scene::ReportObject r;
+    r.emplace_back("shop_visits", o.shopVisits);
+    r.emplace_back("free_coins_taken", o.freeCoinsTaken);
+    r.emplace_back("bonuses_taken", o.bonusesTaken);
+    r.emplace_back("packs_bought", o.packsBought);
+    r.emplace_back("coins", std::move(coins));
+    r.emplace_back("car_owned_hour", hours(o.carOwnedAt));
+    r.emplace_back("map_owned_hour", hours(o.mapOwnedAt));
+    return r;
 }
 
 }  // namespace app

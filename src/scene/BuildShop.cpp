@@ -24,6 +24,7 @@
 #include "windows/LineShopPromoPack.h"
 #include "windows/MysteryBoxWindowControl.h"
 #include "windows/NoMoneyWindowControl.h"
+#include "windows/RewardText.h"
 #include "windows/RewardWindowControl.h"
 #include "windows/ShopWindowControl.h"
 #include "windows/WindowBonusTimer.h"
@@ -95,7 +96,7 @@ OfferRow offerRow(eng::Scene& s, eng::Object& body, const std::string& name, dou
     st::iconElement(s, name + "Icon", *r.root, at({0.0, 0.5}, {0.0, 0.5}, {20, 0}, {72, 72}), icon, colors::kGold);
     st::textElement(s, name + "Caption", *r.root, at({0.0, 0.5}, {0.0, 0.0}, {108, 4}, {300, 44}), caption, 30.0,
                     colors::kTextDim, eng::TextAnchor::MiddleLeft, true);
-    st::coinAmount(s, *r.root, name + "Amount", at({0.0, 0.5}, {0.0, 1.0}, {108, 0}, {170, 56}), "+" + std::to_string(amount),
+    st::coinAmount(s, *r.root, name + "Amount", at({0.0, 0.5}, {0.0, 1.0}, {108, 0}, {170, 56}), rewardText(amount),
                    44.0);
     const st::Place right = at({1.0, 0.5}, {1.0, 0.5}, {-16, 0}, {260, st::kBigButtonH});
     // Under the offer and the wait: what shows while neither is up.
@@ -253,7 +254,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     bonus.audio = &audio;
     bonus.click = click;
     bonus.coins = coins;
-    st::coinAmount(s, *bw.body, "BonusTimeCoin", centered({300.0, 110.0}, {0.0, 40.0}), "+" + std::to_string(bonus.bonusCoin),
+    st::coinAmount(s, *bw.body, "BonusTimeCoin", centered({300.0, 110.0}, {0.0, 40.0}), rewardText(bonus.bonusCoin),
                    84.0);
     eng::Button& bonusOk = st::bigButton(s, *bw.panel, "ButtonOk", st::bottomRow(0, 1), "check", "OK");
     onPress(bonusOk, [&bonus] {

@@ -5,6 +5,7 @@
 #include "platform/core/Ui.h"
 #include "run/MenuButtonControl.h"
 #include "run/MenuWindowControl.h"
+#include "windows/RewardText.h"
 
 #include <string>
 
@@ -36,7 +37,7 @@ void BannerShopPack::show(bool maps) {
     }
     const auto i = static_cast<std::size_t>(next);
     if (eng::Object* picture = (maps ? map : car)[i]) picture->show();
-    if (textValueUpIcon) textValueUpIcon->text = "+" + std::to_string(next);
+    if (textValueUpIcon) textValueUpIcon->text = rewardText(next);
     MenuWindowControl d;
     const MenuWindowControl& g = menuWindowControl ? *menuWindowControl : d;
     if (textCostPrice) textCostPrice->text = std::to_string(maps ? g.priceMap[i] : g.priceCar[i]);
@@ -45,7 +46,7 @@ void BannerShopPack::show(bool maps) {
 
 void BannerShopPack::ClickButton() {
     if (!shownCar_ && !shownMap_) return;
-    if (menuButtonControl && menuButtonControl->windowMenu) menuButtonControl->windowMenu->show();
+    if (menuButtonControl) menuButtonControl->ShowWindow();  // the garage, pausing a running race
     if (MenuWindowControl* g = menuWindowControl) {
         if (shownCar_) {
             g->saveCar = shownCar_;

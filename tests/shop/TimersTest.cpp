@@ -55,7 +55,9 @@ TEST_F(ShopTest, FreeCoinsCoolDownTextsAtTheirMoments) {
         coinFree->update();
         EXPECT_EQ(coinFree->windowCoinFreeTimerText->text, c.text) << c.elapsedMs;
         EXPECT_EQ(coinFree->BonusHide->activeSelf(), c.running) << c.elapsedMs;
-        if (c.running) EXPECT_FALSE(coinFree->BonusShow->activeSelf()) << c.elapsedMs;
+        if (c.running) {
+            EXPECT_FALSE(coinFree->BonusShow->activeSelf()) << c.elapsedMs;
+        }
     }
     // Over reads the same whatever the length of the cool-down.
     coinFree->msToWait = 60000.0f;
