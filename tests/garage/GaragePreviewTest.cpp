@@ -9,6 +9,7 @@
 #include "scene/BuildScene.h"
 
 #include "run/MenuButtonControl.h"
+#include "shell/InterfaceManager_v2.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,13 @@ protected:
         std::string error;
         ASSERT_TRUE(game.setUp(o, error)) << error;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;
-        // The windows that start shown, hidden at once as the menu button
-        // hides them a second after launch (which draws their pictures).
+        frame();
+        // Past the loading screen, and the windows that start shown hidden
+        // at once as the menu button hides them a second after launch.
+        if (auto* shell = engine().scene().findComponent<InterfaceManager_v2>()) shell->FinishLoading();
         if (auto* menu = engine().scene().findComponent<MenuButtonControl>())
             for (eng::Object* w : {menu->windowMenu, menu->windowShop, menu->windowNoMoney})
                 if (w) w->hide();
-        frame();
     }
     eng::Engine& engine() { return game.engine(); }
     std::vector<std::uint8_t> frame() {
@@ -75,7 +77,9 @@ TEST_F(GaragePreview, ShowsTheModelAndTheMapAndCostsNothingWhileHidden) {
 
     scene::openGarage(engine());
     auto shot = frame();
-    EXPECT_EQ(drawn(), 2) << "the car and, the first time, the map";
+    // The map's still picture was drawn in the launch's first frame, while
+    // the garage stood shown under the loading screen; it is kept.
+    EXPECT_EQ(drawn(), 1) << "the car; the map's picture is kept";
     // A model and a road have many colours; an empty stage a handful.
     EXPECT_GT(colours(shot, "CarPreview_1").size(), 20u);
     EXPECT_GT(colours(shot, "MapPreview_1").size(), 20u);
