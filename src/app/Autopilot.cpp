@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include "app/AutopilotLoop.h"
+#include "app/AutopilotOffers.h"
 #include "pickups/BonusPickupControl.h"
 #include "pickups/CoinControl.h"
 #include "pickups/DisplayBonusControl.h"
@@ -412,6 +413,9 @@ void addAutopilot(eng::Engine& engine, scene::BuiltScene& built) {
     eng::Object& o = engine.scene().create("Autopilot");
     auto& pilot = o.add<Autopilot>();
     auto& loop = o.add<AutopilotLoop>();
+    auto& offers = o.add<AutopilotOffers>();
+    offers.loop = &loop;
+    built.report.add("offers", [&offers] { return offersReport(offers); });
     built.report.add("autopilot", [&pilot, &loop] {
         return scene::ReportObject{{"crashes", pilot.crashes},
                                    {"runs", loop.runs},

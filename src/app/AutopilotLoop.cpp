@@ -118,6 +118,7 @@ void AutopilotLoop::update() {
         return;
     }
     if (tap("WindowReward/ButtonOk")) return;
+    if (shown("WindowShop") || shown("WindowBonusTime")) return;  // the shop's offers: AutopilotOffers
 
     if (state == "Lobby") {
         if (shown("WindowMenu")) {

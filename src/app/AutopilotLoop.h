@@ -35,10 +35,11 @@ public:
     void start() override;
     void update() override;
 
-private:
     bool shown(const std::string& path) const;
     // Taps a shown, interactable button at `path`; false when there is none.
     bool tap(const std::string& path);
+
+private:
     void inGarage();
     // The cheapest car or map not owned that the balance pays for:
     // "Car3", "Map2", or "" for none.

@@ -19,6 +19,7 @@
 #include "vehicle/CarAudio.h"
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
+#include "windows/LineShopPromoPack.h"
 #include "windows/RateManager.h"
 
 namespace {
@@ -321,9 +322,8 @@ void MenuWindowControl::ButtonRestart() {
 }
 
 void MenuWindowControl::ButtonShop() {
-    // The shop and its promo line come with the next issue; the window
-    // object is shown once the registry holds it.
     if (menuButtonControl && menuButtonControl->windowShop) menuButtonControl->windowShop->show();
+    if (lineShopPromoPack) lineShopPromoPack->RefreshPacks();
 }
 
 void MenuWindowControl::ClickAudio() {
@@ -366,4 +366,5 @@ void MenuWindowControl::remapRefs(const eng::RefRemap& r) {
     r(carProgressControl);
     r(windowMenu);
     r(rateManager);
+    r(lineShopPromoPack);
 }

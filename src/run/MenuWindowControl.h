@@ -12,9 +12,8 @@
 // index 0 is unused): priceCar[N] is the price of car N, lockCar[N] its lock
 // overlay, and so on.
 //
-// Seams for later issues: the shop's promo line (LineShopPromoPack) that
-// ButtonShop() refreshes and the demo-car timer do not exist yet. Buying car 2
-// or map 2 offers the rating through `rateManager` (skipped while null).
+// ButtonShop() opens the shop and refreshes its promo line. Buying car 2 or
+// map 2 offers the rating through `rateManager` (skipped while null).
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -40,6 +39,7 @@ class GenerateControl;
 class MapManager;
 class MenuButtonControl;
 class NoMoneyWindowControl;
+class LineShopPromoPack;
 class RateManager;
 class WaveControl;
 
@@ -97,6 +97,7 @@ public:
     GenerateControl* generateControl = nullptr;
     CarProgressControl* carProgressControl = nullptr;
     RateManager* rateManager = nullptr;
+    LineShopPromoPack* lineShopPromoPack = nullptr;  // the shop's discount line
     eng::Object* windowMenu = nullptr;   // the window object FixStart hides; null: this object
 
     // ---- buttons ----

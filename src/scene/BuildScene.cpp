@@ -13,6 +13,7 @@ void buildScene(eng::Engine& engine, const SceneOptions& options, BuiltScene& ou
     buildRewardWindows(engine, options, out);
     buildLanguages(engine, options, out);
     buildFlowWindows(engine, options, out);
+    buildShop(engine, options, out);
     buildSettings(engine, options, out);  // after every window whose texts it keys
 }
 

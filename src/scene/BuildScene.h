@@ -41,6 +41,7 @@ void openGarage(eng::Engine& engine);  // BuildGarage.cpp
 void buildRewardWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildRewardWindows.cpp
 void buildLanguages(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildLanguages.cpp
 void buildSettings(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);   // BuildSettings.cpp
+void buildShop(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);         // BuildShop.cpp
 void buildFlowWindows(eng::Engine& engine, const SceneOptions& options, BuiltScene& out);  // BuildWindows.cpp
 
 // Script verbs that the scene adds to the runner's own (keys and pointers).

@@ -1,4 +1,14 @@
 #include "windows/FreeCoinsShopControl.h"
 
-// Completed with the shop.
-void FreeCoinsShopControl::VideoFreeCoinsConfirm() {}
+#include "windows/CoinFreeTimer.h"
+#include "windows/ShopWindowControl.h"
+
+void FreeCoinsShopControl::VideoFreeCoinsConfirm() {
+    if (coinFreeTimer) coinFreeTimer->Click();
+    if (shopWindowControl) shopWindowControl->ButtonFreeCoins();
+}
+
+void FreeCoinsShopControl::remapRefs(const eng::RefRemap& r) {
+    r(shopWindowControl);
+    r(coinFreeTimer);
+}

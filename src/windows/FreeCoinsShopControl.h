@@ -1,12 +1,19 @@
 #pragma once
-// The shop's free-coins offer. Only the call the ad manager makes when the
-// shop's video has paid out is declared so far; the shop itself (its
-// cool-down and its window) comes with the shop, and nothing in the scene
-// carries this component yet, so the ad manager's reference stays null.
+// Pays the shop's free coins once the ad manager reports that a video shown
+// for the shop has paid out: the cool-down starts first, then the coins go
+// through the reward window.
 
 #include "platform/core/Component.h"
 
+class CoinFreeTimer;
+class ShopWindowControl;
+
 class FreeCoinsShopControl : public eng::Behaviour<FreeCoinsShopControl> {
 public:
+    ShopWindowControl* shopWindowControl = nullptr;
+    CoinFreeTimer* coinFreeTimer = nullptr;
+
     void VideoFreeCoinsConfirm();
+
+    void remapRefs(const eng::RefRemap& r) override;
 };

@@ -1,0 +1,128 @@
+#include "app/AutopilotOffers.h"
+
+#include "app/AutopilotLoop.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Ui.h"
+#include "scene/FlowState.h"
+#include "scene/WindowStyle.h"
+#include "windows/LineShopPromoPack.h"
+#include "windows/RewardWindowControl.h"
+
+#include <algorithm>
+
+namespace app {
+
+void AutopilotOffers::start() {
+    carOwnedAt.fill(-1.0);
+    mapOwnedAt.fill(-1.0);
+    lastLevelCoins_ = store().getInt("PlayerLevelScore");
+}
+
+long AutopilotOffers::crashBonusCoins() const {
+    const long earned = loop ? loop->coinsEarned : 0;
+    return std::max(0L, earned - pickupsSoFar() - x2Coins - freeCoins - bonusCoins);
+}
+
+bool AutopilotOffers::shown(const std::string& path) const { return loop && loop->shown(path); }
+
+bool AutopilotOffers::tap(const std::string& path) {
+    if (!loop || !loop->tap(path)) return false;
+    nextTap_ = time().time() + tapGap;
+    return true;
+}
+
+void AutopilotOffers::keepBooks() {
+    // A run's coins count once, when the next run sets them back to 0.
+    const int level = store().getInt("PlayerLevelScore");
+    if (level < lastLevelCoins_) pickupCoins += lastLevelCoins_;
+    lastLevelCoins_ = level;
+    const int adFree = store().getInt("CoinsAdFree"), bonus = store().getInt("BonusTimeCoinsFree");
+    if (adFree > lastAdFree_) freeCoins += adFree - lastAdFree_;
+    if (bonus > lastBonus_) bonusCoins += bonus - lastBonus_;
+    lastAdFree_ = adFree;
+    lastBonus_ = bonus;
+    // The crash window's video pays twice the run's coins through the reward window.
+    const bool reward = shown("WindowReward");
+    if (reward && !rewardShown_)
+        if (eng::Object* w = scene::style::findAny(scene(), "WindowReward"))
+            if (auto* r = w->get<RewardWindowControl>(); r && r->crash) x2Coins += 2L * level;
+    rewardShown_ = reward;
+    const double hour = time().time() / 3600.0;
+    for (std::size_t n = 1; n <= 10; ++n) {
+        const bool car = n == 1 || store().getInt("LockCar_" + std::to_string(n)) == 1;
+        const bool map = n == 1 || store().getInt("LockMap_" + std::to_string(n)) == 1;
+        if (car && carOwnedAt[n] < 0.0) carOwnedAt[n] = hour;
+        if (map && mapOwnedAt[n] < 0.0) mapOwnedAt[n] = hour;
+    }
+}
+
+void AutopilotOffers::inShop() {
+    if (tap("WindowShop/ButtonFreeCoins")) {
+        ++freeCoinsTaken;
+        return;
+    }
+    if (tap("WindowShop/ButtonBonus")) {
+        ++bonusesTaken;
+        return;
+    }
+    if (shown("WindowShop/LineShopPromoPack/BuyPack")) {
+        eng::Object* buy = scene::style::findPath(scene(), "WindowShop/LineShopPromoPack/BuyPack");
+        const eng::Text* price = buy ? scene::style::buttonText(*buy) : nullptr;
+        const int cost = price ? std::atoi(price->text.c_str()) : 0;
+        const auto* line = scene::style::findAny(scene(), "LineShopPromoPack");
+        const auto* l = line ? line->get<LineShopPromoPack>() : nullptr;
+        if (l && l->waiting()) return;  // paid; the line moves on in a moment
+        if (cost > 0 && store().getInt("Player Score") >= cost && tap("WindowShop/LineShopPromoPack/BuyPack")) {
+            ++packsBought;
+            return;
+        }
+    }
+    if (tap("WindowShop/ButtonClose")) shopDone_ = true;
+}
+
+void AutopilotOffers::update() {
+    keepBooks();
+    const std::string state = scene::runState(scene());
+    if (state != lastState_) {
+        if (state == "Paused") shopDone_ = false;
+        lastState_ = state;
+    }
+    if (state != "Paused" || time().time() < nextTap_) return;
+    // What the shop opened: the bonus window's OK; the reward window and the
+    // video are the loop's.
+    if (tap("WindowBonusTime/ButtonOk")) return;
+    if (shown("WindowBonusTime") || shown("WindowVideo") || shown("WindowReward") || shown("WindowNoMoney")) return;
+    if (shown("WindowShop")) {
+        inShop();
+        return;
+    }
+    if (!shopDone_ && tap("WindowMenu/ButtonShop")) ++shopVisits;
+}
+
+scene::ReportObject offersReport(const AutopilotOffers& o) {
+    // Built a field at a time: g++ 12 warns falsely on nested brace lists of these.
+    auto hours = [](const std::array<double, 11>& at) {
+        scene::ReportList l;
+        for (std::size_t n = 1; n <= 10; ++n) l.emplace_back(at[n]);
+        return l;
+    };
+    scene::ReportObject coins;
+    coins.emplace_back("pickups", static_cast<std::int64_t>(o.pickupsSoFar()));
+    coins.emplace_back("crash_bonus", static_cast<std::int64_t>(o.crashBonusCoins()));
+    coins.emplace_back("videos", static_cast<std::int64_t>(o.x2Coins + o.freeCoins));
+    coins.emplace_back("free_coins", static_cast<std::int64_t>(o.freeCoins));
+    coins.emplace_back("bonus_time", static_cast<std::int64_t>(o.bonusCoins));
+    scene::ReportObject r;
+    r.emplace_back("shop_visits", o.shopVisits);
+    r.emplace_back("free_coins_taken", o.freeCoinsTaken);
+    r.emplace_back("bonuses_taken", o.bonusesTaken);
+    r.emplace_back("packs_bought", o.packsBought);
+    r.emplace_back("coins", std::move(coins));
+    r.emplace_back("car_owned_hour", hours(o.carOwnedAt));
+    r.emplace_back("map_owned_hour", hours(o.mapOwnedAt));
+    return r;
+}
+
+}  // namespace app
