@@ -74,7 +74,7 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
         std::vector<std::string> first = scene::visibleWindows(g.scene());
         std::sort(first.begin(), first.end());
         EXPECT_EQ(first, (std::vector<std::string>{"WindowCrash", "WindowLoading", "WindowMenu", "WindowNoMoney",
-                                                   "WindowReward"}));
+                                                   "WindowReward", "WindowShop"}));
         EXPECT_TRUE(g.frozen()) << "the car stands from the launch on";
         g.runFor(1.1);
         // ... then the loading screen alone until it gives way to the lobby.
@@ -94,8 +94,7 @@ TEST(StartUp, TheLoadingScreenThenTheLobbyAndFromTheSecondLaunchTheShareWindow) 
 }
 
 TEST(StartUp, EveryWindowShowsForItsFirstSecondThenTheRoutedOnesHide) {
-    // The garage, shop, crash, reward and no-money windows; the shop, which
-    // the scene does not build yet, as a plain object.
+    // The garage, shop, crash, reward and no-money windows.
     const char* names[] = {"WindowMenu", "WindowShop", "WindowCrash", "WindowReward", "WindowNoMoney"};
     eng::Engine engine;
     engine.services().log.setQuiet(true);
@@ -103,8 +102,7 @@ TEST(StartUp, EveryWindowShowsForItsFirstSecondThenTheRoutedOnesHide) {
     scene::SceneOptions o;
     o.emptyRoad = true;
     scene::buildScene(engine, o, built);
-    for (const char* n : names)
-        if (!engine.scene().find(n)) engine.scene().create(n);
+    for (const char* n : names) ASSERT_NE(engine.scene().find(n), nullptr) << n;
     engine.begin();
     while (engine.services().time.time() < 0.95) engine.frame(1.0 / 60.0);
     for (const char* n : names) EXPECT_NE(engine.scene().find(n), nullptr) << n << " is shown at first";

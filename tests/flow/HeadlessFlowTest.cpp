@@ -105,7 +105,7 @@ TEST(HeadlessFlow, TheShippedScriptGoesRoundTheLoopWithTheVideo) {
         long balance;
     };
     const Step steps[] = {
-        {"Starting", "[\"WindowMenu\",\"WindowCrash\",\"WindowNoMoney\",\"WindowReward\",\"WindowLoading\"]", 0},
+        {"Starting", "[\"WindowMenu\",\"WindowCrash\",\"WindowShop\",\"WindowNoMoney\",\"WindowReward\",\"WindowLoading\"]", 0},
         {"Lobby", "[\"WindowLobby\"]", 0},
         {"Start screen", "[\"WindowStart\"]", 0},
         {"Running", "[]", 0},

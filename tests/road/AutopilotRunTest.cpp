@@ -98,7 +98,8 @@ TEST(AutopilotRun, TenMinutesCollectEveryKindCrashRestartAndRepeatForTheSameSeed
         {"runs", 4},    {"restarts", 3}, {"x2", 3},    {"videos_watched", 3}, {"garage_visits", 2}, {"purchases", 2},
     };
     for (const auto& [key, atLeast] : least) EXPECT_GE(field(line, key), atLeast) << key << " in " << line;
-    EXPECT_EQ(field(line, "items_owned"), 3 + field(line, "purchases")) << "car 1, map 1 and map 2 to begin with: " << line;
+    // Car 1, map 1 and map 2 to begin with; a discount pack brings two cars and two maps.
+    EXPECT_EQ(field(line, "items_owned"), 3 + field(line, "purchases") + 4 * field(line, "packs_bought")) << line;
     EXPECT_GT(field(line, "coins_earned"), field(line, "balance") - 1) << line;
 
     std::set<std::string> windows, states;
