@@ -93,7 +93,17 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (!template_ && was != activeInHierarchy()) scene_->activationChanged(*this, was);
 }
 
-void Object::touch() { ++version_; }
+void Object::touch() {
+    ++version_;
+    if (moveEpoch_ != scene_->moveEpoch_ && !template_) markMoved();
+}
+
+void Object::markMoved() {
+    moveEpoch_ = scene_->moveEpoch_;
+    if (moveWatchers_) scene_->objectMoved(*this);
+    for (Object* ch : children_)
+        if (ch->moveEpoch_ != moveEpoch_) ch->markMoved();
+}
 
 std::uint64_t Object::worldVersion() const {
     std::uint64_t v = 0;

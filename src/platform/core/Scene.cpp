@@ -120,9 +120,19 @@ void Scene::queueStart(Component& c) {
     pendingStarts_.push_back(&c);
 }
 
+void Scene::objectMoved(Object& o) {
+    for (auto* ob : observers_) ob->objectMoved(o);
+}
+
+void Scene::componentToggled(Component& c) {
+    if (c.object_->moveWatchers_ == 0) return;
+    for (auto* ob : observers_) ob->componentToggled(c);
+}
+
 void Scene::announceEnabled(Component& c) {
     if (c.enabledCalled_ || c.destroyed_) return;
     c.enabledCalled_ = true;
+    componentToggled(c);
     c.onEnable();
     if (!c.started_) queueStart(c);
 }
@@ -130,6 +140,7 @@ void Scene::announceEnabled(Component& c) {
 void Scene::announceDisabled(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    componentToggled(c);
     c.onDisable();
 }
 
