@@ -568,15 +568,13 @@ struct BulletPhysics::Impl {
     void queueAll() {
         for (auto& r : colliders) queue(*r);
     }
-    // The colliders of a moved object, or one that was shown or hidden.
-    void moved(Object& o) {
-        for (auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()))
-                if (auto* r = static_cast<ColliderRec*>(col->backendData); r && r->c == col) queue(*r);
-    }
+    // A collider that moved, or was shown, hidden, enabled or disabled.
     void toggled(Component& c) {
         if (auto* col = dynamic_cast<Collider*>(&c))
             if (auto* r = static_cast<ColliderRec*>(col->backendData); r && r->c == col) queue(*r);
+    }
+    void moved(Object& o) {
+        for (auto& c : o.components()) toggled(*c);
     }
 
     template <class T>
