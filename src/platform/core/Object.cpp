@@ -166,6 +166,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = raw->startQueued_ = false;
     raw->listens_ = raw->physicsCallbacks();
+    raw->phases_ = raw->framePhases();
     components_.push_back(std::move(c));
     if (template_) return;
     scene_->registerComponent(*raw);

@@ -133,7 +133,7 @@ private:
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
     template <class F>
-    void runPhase(F&& f);
+    void runPhase(unsigned phase, F&& f);
 
     Services& services_;
     std::vector<std::unique_ptr<Object>> objects_;

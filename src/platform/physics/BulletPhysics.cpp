@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 namespace eng {
 
@@ -533,6 +534,7 @@ struct BulletPhysics::Impl {
             r->box = dynamic_cast<BoxCollider*>(col);
             r->sphere = dynamic_cast<SphereCollider*>(col);
             if (!r->box && !r->sphere) return;  // a kind of collider this world does not know
+            if (typeid(*col) != typeid(BoxCollider) && typeid(*col) != typeid(SphereCollider)) plainKinds = false;
             r->slot = colliders.size();
             col->backendData = r.get();
             col->object().watchMoves(true);
@@ -568,9 +570,18 @@ struct BulletPhysics::Impl {
     void queueAll() {
         for (auto& r : colliders) queue(*r);
     }
+    // Moved objects carry many components: while every collider is exactly
+    // a box or a sphere, telling them apart by type is far cheaper than a
+    // cast that searches the class tree of each.
+    bool plainKinds = true;
+    Collider* asCollider(Component& c) const {
+        if (!plainKinds) return dynamic_cast<Collider*>(&c);
+        const std::type_info& t = typeid(c);
+        return t == typeid(BoxCollider) || t == typeid(SphereCollider) ? static_cast<Collider*>(&c) : nullptr;
+    }
     // A collider that moved, or was shown, hidden, enabled or disabled.
     void toggled(Component& c) {
-        if (auto* col = dynamic_cast<Collider*>(&c))
+        if (auto* col = asCollider(c))
             if (auto* r = static_cast<ColliderRec*>(col->backendData); r && r->c == col) queue(*r);
     }
     void moved(Object& o) {
