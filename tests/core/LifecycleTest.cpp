@@ -82,6 +82,30 @@ TEST_F(LifecycleTest, FrameWorkOfEveryObjectPrecedesAnyAfterFrameWork) {
     EXPECT_EQ(journal, expected);
 }
 
+// The frame calls a component only in the phases its class overrides;
+// overrides it inherits from a base count too.
+class RecorderKind : public eng::Behaviour<RecorderKind, Recorder> {};
+class UpdateOnly : public eng::Behaviour<UpdateOnly> {
+public:
+    Journal* journal = nullptr;
+    void update() override { journal->push_back("u:update"); }
+};
+
+TEST_F(LifecycleTest, PhasesInheritedFromABaseAreStillCalled) {
+    auto& o = engine.scene().create("a");
+    auto& r = o.add<RecorderKind>();
+    r.journal = &journal;
+    r.id = "a";
+    o.add<UpdateOnly>().journal = &journal;
+    engine.begin();
+    frame();
+    journal.clear();
+    frame();
+    const Journal expected = {"a:fixed", "a:update", "u:update", "a:late"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(o.get<UpdateOnly>()->framePhases(), eng::Component::kUpdate);
+}
+
 TEST_F(LifecycleTest, HiddenObjectsAndTheirChildrenGetNoCalls) {
     auto& parent = engine.scene().create("parent");
     auto& child = engine.scene().create("child", &parent);

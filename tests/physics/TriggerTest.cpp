@@ -172,6 +172,34 @@ TEST_F(TriggerTest, OnlyMovedObjectsAreUpdated) {
     pool[9]->setPosition(Vec3(6, 50, 0));
     step();
     EXPECT_EQ(world->stats().moved, 3u);
+    EXPECT_EQ(world->stats().looked, 3u) << "the world looked at colliders that stood still";
+    step();
+    EXPECT_EQ(world->stats().looked, 0u);
+
+    // Moves reach the colliders below, however often and at whatever depth
+    // they are made in one step; showing and hiding are seen too.
+    auto& top = scene().create("Top");
+    auto& mid = scene().create("Mid", &top);
+    pool[10]->setParent(&mid);
+    pool[11]->setParent(&mid);
+    step();
+    mid.setLocalPosition(Vec3(0, 10, 0));
+    pool[10]->setLocalPosition(Vec3(1, 0, 0));
+    top.setPosition(Vec3(0, 20, 0));
+    mid.setLocalPosition(Vec3(0, 30, 0));
+    step();
+    EXPECT_EQ(world->stats().looked, 2u);
+    EXPECT_EQ(world->stats().moved, 2u);
+    eng::RaycastHit hit;
+    EXPECT_TRUE(world->raycast(Vec3(33, 100, 0), Vec3(0, -1, 0), 200, hit));
+    EXPECT_NEAR(hit.point.y, 50.5, 1e-6) << "the collider two levels down stayed behind";
+    pool[13]->hide();
+    step();
+    EXPECT_EQ(world->stats().looked, 1u);
+    EXPECT_EQ(world->stats().colliders, 299u);
+    pool[13]->show();
+    step();
+    EXPECT_EQ(world->stats().colliders, 300u);
 }
 
 }  // namespace

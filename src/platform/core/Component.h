@@ -119,6 +119,10 @@ public:
     // Asked once, when the component joins an object (Behaviour answers for
     // its class; anything else is taken to listen to everything).
     virtual unsigned physicsCallbacks() const { return kAllPhysicsCallbacks; }
+    // Which of fixedUpdate, update and lateUpdate this kind of component
+    // overrides: the frame calls a component only in those phases.
+    enum : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u, kAllPhases = 7u };
+    virtual unsigned framePhases() const { return kAllPhases; }
 
     // A routine owned by this component: it ends when it returns, when the
     // component or its object is destroyed, or on stopRoutines().
@@ -143,6 +147,7 @@ private:
     bool destroyed_ = false;
     bool startQueued_ = false;
     unsigned listens_ = kAllPhysicsCallbacks;
+    unsigned phases_ = kAllPhases;
 };
 
 // The physics callbacks T overrides: a member T inherits unchanged still
@@ -159,6 +164,14 @@ constexpr unsigned physicsCallbacksOf() {
            (std::is_same_v<decltype(&T::onCollisionExit), Contact> ? 0u : Component::kCollisionExit);
 }
 
+template <class T>
+constexpr unsigned framePhasesOf() {
+    using Phase = void (Component::*)();
+    return (std::is_same_v<decltype(&T::fixedUpdate), Phase> ? 0u : Component::kFixedUpdate) |
+           (std::is_same_v<decltype(&T::update), Phase> ? 0u : Component::kUpdate) |
+           (std::is_same_v<decltype(&T::lateUpdate), Phase> ? 0u : Component::kLateUpdate);
+}
+
 // CRTP helper that gives a component its copy operation:
 //   class Rotate : public eng::Behaviour<Rotate> { ... };
 //   class FrontLight : public eng::Behaviour<FrontLight, CarLight> { ... };
@@ -170,6 +183,7 @@ public:
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
     unsigned physicsCallbacks() const override { return physicsCallbacksOf<T>(); }
+    unsigned framePhases() const override { return framePhasesOf<T>(); }
 };
 
 }  // namespace eng

@@ -93,7 +93,17 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (!template_ && was != activeInHierarchy()) scene_->activationChanged(*this, was);
 }
 
-void Object::touch() { ++version_; }
+void Object::touch() {
+    ++version_;
+    if (moveEpoch_ != scene_->moveEpoch_ && !template_) markMoved();
+}
+
+void Object::markMoved() {
+    moveEpoch_ = scene_->moveEpoch_;
+    if (moveWatchers_) scene_->objectMoved(*this);
+    for (Object* ch : children_)
+        if (ch->moveEpoch_ != moveEpoch_) ch->markMoved();
+}
 
 std::uint64_t Object::worldVersion() const {
     std::uint64_t v = 0;
@@ -156,6 +166,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = raw->startQueued_ = false;
     raw->listens_ = raw->physicsCallbacks();
+    raw->phases_ = raw->framePhases();
     components_.push_back(std::move(c));
     if (template_) return;
     scene_->registerComponent(*raw);

@@ -103,6 +103,16 @@ public:
     // world pose may have changed: backends compare it to skip unmoved objects.
     std::uint64_t version() const { return version_; }
     std::uint64_t worldVersion() const;
+    // A backend that mirrors this object's pose counts itself in here; the
+    // scene then tells its observers when the object or anything above it
+    // moves, so the backend keeps a list of what moved instead of looking
+    // at everything it mirrors each step.
+    void watchMoves(bool on) {
+        if (on)
+            ++moveWatchers_;
+        else if (moveWatchers_ > 0)
+            --moveWatchers_;
+    }
 
     // Components.
     template <class T, class... Args>
@@ -164,6 +174,7 @@ private:
     Object(Scene& scene, std::uint64_t id, std::string name, bool isTemplate);
     void attach(std::unique_ptr<Component> c);
     void touch();
+    void markMoved();
 
     Scene* scene_;
     std::uint64_t id_;
@@ -181,6 +192,11 @@ private:
     Quat localRot_{1.0, 0.0, 0.0, 0.0};
     Vec3 localScale_{1.0};
     std::uint64_t version_ = 1;
+    // Move epoch in which this subtree was last reported as moved: a whole
+    // subtree is marked at once, so a second move in the same epoch stops
+    // at once.
+    std::uint64_t moveEpoch_ = 0;
+    std::uint32_t moveWatchers_ = 0;
 };
 
 }  // namespace eng

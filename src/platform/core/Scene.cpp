@@ -120,9 +120,19 @@ void Scene::queueStart(Component& c) {
     pendingStarts_.push_back(&c);
 }
 
+void Scene::objectMoved(Object& o) {
+    for (auto* ob : observers_) ob->objectMoved(o);
+}
+
+void Scene::componentToggled(Component& c) {
+    if (c.object_->moveWatchers_ == 0) return;
+    for (auto* ob : observers_) ob->componentToggled(c);
+}
+
 void Scene::announceEnabled(Component& c) {
     if (c.enabledCalled_ || c.destroyed_) return;
     c.enabledCalled_ = true;
+    componentToggled(c);
     c.onEnable();
     if (!c.started_) queueStart(c);
 }
@@ -130,6 +140,7 @@ void Scene::announceEnabled(Component& c) {
 void Scene::announceDisabled(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    componentToggled(c);
     c.onDisable();
 }
 
@@ -214,22 +225,22 @@ void Scene::runPendingStarts() {
 }
 
 template <class F>
-void Scene::runPhase(F&& f) {
+void Scene::runPhase(unsigned phase, F&& f) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyed_) f(*c);
+        if (c && (c->phases_ & phase) && c->started_ && c->enabledCalled_ && !c->destroyed_) f(*c);
     }
 }
 
 void Scene::fixedUpdate() {
-    runPhase([](Component& c) { c.fixedUpdate(); });
+    runPhase(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
 }
 void Scene::update() {
-    runPhase([](Component& c) { c.update(); });
+    runPhase(Component::kUpdate, [](Component& c) { c.update(); });
 }
 void Scene::lateUpdate() {
-    runPhase([](Component& c) { c.lateUpdate(); });
+    runPhase(Component::kLateUpdate, [](Component& c) { c.lateUpdate(); });
 }
 
 // ----- copying -----

@@ -33,6 +33,11 @@ public:
     virtual ~SceneObserver() = default;
     virtual void componentAdded(Component& c) = 0;
     virtual void componentRemoved(Component& c) = 0;
+    // Only for objects a backend watches (Object::watchMoves): the object,
+    // or something above it, moved; reported once per move epoch.
+    virtual void objectMoved(Object&) {}
+    // A component of a watched object began or stopped taking part.
+    virtual void componentToggled(Component&) {}
 };
 
 class Scene {
@@ -104,6 +109,9 @@ public:
 
     void addObserver(SceneObserver* o);
     void removeObserver(SceneObserver* o);
+    // A backend that has taken the moves reported so far starts a new epoch:
+    // objects moved from now on are reported again.
+    void newMoveEpoch() { ++moveEpoch_; }
 
 private:
     friend class Object;
@@ -115,6 +123,8 @@ private:
     void registerComponent(Component& c);
     void awakeObject(Object& o);
     void activationChanged(Object& o, bool wasActive);
+    void objectMoved(Object& o);
+    void componentToggled(Component& c);
     void announceEnabled(Component& c);
     void announceDisabled(Component& c);
     void queueStart(Component& c);
@@ -123,7 +133,7 @@ private:
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
     template <class F>
-    void runPhase(F&& f);
+    void runPhase(unsigned phase, F&& f);
 
     Services& services_;
     std::vector<std::unique_ptr<Object>> objects_;
@@ -143,6 +153,7 @@ private:
     std::uint64_t nextId_ = 1;
     std::size_t liveCount_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t moveEpoch_ = 1;
     bool begun_ = false;
     bool compactNeeded_ = false;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 namespace eng {
 
@@ -72,6 +73,8 @@ struct ColliderRec : Proxy {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // when Own
     int childIndex = -1;                     // when Member
+
+    bool queued = false;          // in the list of colliders to look at in the next step
 
     // What the world last saw of it.
     bool resolve = true;          // find its body again before anything else
@@ -460,6 +463,12 @@ struct BulletPhysics::Impl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<WheelRec>> wheels;
+    // Colliders to look at in the next step: added, moved (they or anything
+    // above them), shown, hidden, enabled or disabled since the last one, and
+    // those still waiting for their body. The rest stand as they stood.
+    std::vector<ColliderRec*> dirty;
+    std::vector<ColliderRec*> work;
+    std::size_t ownCount = 0;  // colliders that are their own objects in the world
 
     Vec3 origin{0.0};
     double rebaseDistance = 256.0;
@@ -525,8 +534,11 @@ struct BulletPhysics::Impl {
             r->box = dynamic_cast<BoxCollider*>(col);
             r->sphere = dynamic_cast<SphereCollider*>(col);
             if (!r->box && !r->sphere) return;  // a kind of collider this world does not know
+            if (typeid(*col) != typeid(BoxCollider) && typeid(*col) != typeid(SphereCollider)) plainKinds = false;
             r->slot = colliders.size();
             col->backendData = r.get();
+            col->object().watchMoves(true);
+            queue(*r);
             colliders.push_back(std::move(r));
             unsorted = true;
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
@@ -550,6 +562,32 @@ struct BulletPhysics::Impl {
         }
     }
 
+    void queue(ColliderRec& r) {
+        if (r.queued) return;
+        r.queued = true;
+        dirty.push_back(&r);
+    }
+    void queueAll() {
+        for (auto& r : colliders) queue(*r);
+    }
+    // Moved objects carry many components: while every collider is exactly
+    // a box or a sphere, telling them apart by type is far cheaper than a
+    // cast that searches the class tree of each.
+    bool plainKinds = true;
+    Collider* asCollider(Component& c) const {
+        if (!plainKinds) return dynamic_cast<Collider*>(&c);
+        const std::type_info& t = typeid(c);
+        return t == typeid(BoxCollider) || t == typeid(SphereCollider) ? static_cast<Collider*>(&c) : nullptr;
+    }
+    // A collider that moved, or was shown, hidden, enabled or disabled.
+    void toggled(Component& c) {
+        if (auto* col = asCollider(c))
+            if (auto* r = static_cast<ColliderRec*>(col->backendData); r && r->c == col) queue(*r);
+    }
+    void moved(Object& o) {
+        for (auto& c : o.components()) toggled(*c);
+    }
+
     template <class T>
     void eraseSlot(std::vector<std::unique_ptr<T>>& v, std::size_t slot) {
         if (slot + 1 != v.size()) {
@@ -566,12 +604,17 @@ struct BulletPhysics::Impl {
             if (!r || r->c != col) return;
             takeOut(*r);  // a body it belonged to leaves the world until rebuilt
             col->backendData = nullptr;
+            col->object().watchMoves(false);
+            if (r->queued) dirty.erase(std::remove(dirty.begin(), dirty.end(), r), dirty.end());
             eraseSlot(colliders, r->slot);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
             auto* b = dynamic_cast<BodyRec*>(rb->backend());
             if (!b || b->rb != rb) return;
             for (auto& r : colliders)
-                if (r->body == b) takeOut(*r);
+                if (r->body == b) {
+                    takeOut(*r);
+                    queue(*r);
+                }
             removeBody(*b);
             rb->setBackend(nullptr);
             eraseSlot(bodies, b->slot);
@@ -632,6 +675,7 @@ struct BulletPhysics::Impl {
         if (r.place == ColliderRec::Place::Own) {
             forgetStaticPairs(&r);
             world.removeCollisionObject(r.object.get());
+            --ownCount;
         } else if (r.place == ColliderRec::Place::Member && r.body) {
             BodyRec& b = *r.body;
             b.members.erase(std::remove(b.members.begin(), b.members.end(), &r), b.members.end());
@@ -686,6 +730,7 @@ struct BulletPhysics::Impl {
         r.place = ColliderRec::Place::Own;
         r.movedStep = step;
         world.addCollisionObject(r.object.get(), group(r), mask(r));
+        ++ownCount;
         ++stats.moved;
     }
 
@@ -790,6 +835,7 @@ struct BulletPhysics::Impl {
         // multiple of 64 m further down the road sees the very same numbers.
         origin = glm::round(p / kOriginGrid) * kOriginGrid;
         moveAll = true;
+        queueAll();
         ++stats.rebases;
     }
 
@@ -801,7 +847,10 @@ struct BulletPhysics::Impl {
                 if (b.inWorld) {
                     removeBody(b);
                     for (auto& r : colliders)
-                        if (r->body == &b) r->resolve = true;
+                        if (r->body == &b) {
+                            r->resolve = true;
+                            queue(*r);
+                        }
                 }
                 b.body->clearForces();
                 continue;
@@ -815,48 +864,63 @@ struct BulletPhysics::Impl {
         }
     }
 
-    void syncColliders(const Scene& scene) {
+    void syncColliders(Scene& scene) {
         const bool reparented = scene.hierarchyVersion() != hierarchyVersion;
         hierarchyVersion = scene.hierarchyVersion();
-        for (auto& rp : colliders) {
+        if (resolveAll) queueAll();
+        // In scene order, as a look at every collider would meet them: the
+        // world then sees the same calls in the same order.
+        work.swap(dirty);
+        scene.newMoveEpoch();
+        stats.looked = work.size();
+        std::sort(work.begin(), work.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+        for (ColliderRec* rp : work) {
             ColliderRec& r = *rp;
-            if (!r.c->participates()) {
-                if (r.place != ColliderRec::Place::Out) takeOut(r);
-                r.resolve = true;
-                continue;
-            }
-            Object& o = r.c->object();
-            if (r.resolve || resolveAll || r.place == ColliderRec::Place::Out || o.parent() != r.parent) {
-                place(r, o);
-                continue;
-            }
-            if (r.body) {
-                const std::uint64_t below = versionBelow(o, r.body->rb->object());
-                if (below != r.version || r.settingsDiffer(o)) {
-                    place(r, o);
-                    continue;
-                }
-                if (r.place == ColliderRec::Place::Own && (r.body->objVersion != r.bodyVersion || moveAll)) {
-                    r.bodyVersion = r.body->objVersion;
-                    move(r, o);
-                }
-                continue;
-            }
-            const std::uint64_t v = o.worldVersion();
-            if (v == r.version && !moveAll) {
-                if (r.settingsDiffer(o)) place(r, o);
-                continue;
-            }
-            r.version = v;
-            // Only a change of parents can have put a body above it (a body
-            // added anywhere re-places every collider).
-            if (r.settingsDiffer(o) || o.lossyScale() != r.scale || (reparented && r.c->attachedRigidbody())) {
-                place(r, o);
-                continue;
-            }
-            move(r, o);
+            r.queued = false;
+            syncCollider(r, reparented);
+            // Still out while taking part: its body is not in the world yet.
+            if (r.place == ColliderRec::Place::Out && r.c->participates()) queue(r);
         }
+        work.clear();
         resolveAll = false;
+    }
+
+    void syncCollider(ColliderRec& r, bool reparented) {
+        if (!r.c->participates()) {
+            if (r.place != ColliderRec::Place::Out) takeOut(r);
+            r.resolve = true;
+            return;
+        }
+        Object& o = r.c->object();
+        if (r.resolve || resolveAll || r.place == ColliderRec::Place::Out || o.parent() != r.parent) {
+            place(r, o);
+            return;
+        }
+        if (r.body) {
+            const std::uint64_t below = versionBelow(o, r.body->rb->object());
+            if (below != r.version || r.settingsDiffer(o)) {
+                place(r, o);
+                return;
+            }
+            if (r.place == ColliderRec::Place::Own && (r.body->objVersion != r.bodyVersion || moveAll)) {
+                r.bodyVersion = r.body->objVersion;
+                move(r, o);
+            }
+            return;
+        }
+        const std::uint64_t v = o.worldVersion();
+        if (v == r.version && !moveAll) {
+            if (r.settingsDiffer(o)) place(r, o);
+            return;
+        }
+        r.version = v;
+        // Only a change of parents can have put a body above it (a body
+        // added anywhere re-places every collider).
+        if (r.settingsDiffer(o) || o.lossyScale() != r.scale || (reparented && r.c->attachedRigidbody())) {
+            place(r, o);
+            return;
+        }
+        move(r, o);
     }
 
     void move(ColliderRec& r, const Object& o) {
@@ -1328,7 +1392,7 @@ struct BulletPhysics::Impl {
         }
     }
 
-    void doStep(const Scene& scene, double dt, std::vector<PairReport>& touching) {
+    void doStep(Scene& scene, double dt, std::vector<PairReport>& touching) {
         ++step;
         dispatcher.step = step;
         stats.moved = 0;
@@ -1340,9 +1404,7 @@ struct BulletPhysics::Impl {
         syncColliders(scene);
         syncBodiesAfter();
         moveAll = false;
-        stats.colliders = 0;
-        for (auto& r : colliders)
-            if (r->place == ColliderRec::Place::Own) ++stats.colliders;
+        stats.colliders = ownCount;
 
         if (dt > 0.0) simulateWheels(dt);
         for (auto& b : bodies) {
@@ -1420,6 +1482,8 @@ bool BulletPhysics::raycast(const Vec3& origin, const Vec3& dir, double maxDista
 
 void BulletPhysics::componentAdded(Component& c) { impl_->add(c); }
 void BulletPhysics::componentRemoved(Component& c) { impl_->remove(c); }
+void BulletPhysics::objectMoved(Object& o) { impl_->moved(o); }
+void BulletPhysics::componentToggled(Component& c) { impl_->toggled(c); }
 
 Vec3 BulletPhysics::origin() const { return impl_->origin; }
 double BulletPhysics::rebaseDistance() const { return impl_->rebaseDistance; }

@@ -14,9 +14,13 @@
 // - Components are found through the scene's observer calls; nothing is
 //   built until the next step, so a builder may set sizes, layers and
 //   positions after adding a component.
-// - Each step, only objects whose world pose (Object::worldVersion()) or
-//   collider settings changed are moved in the world: pooled objects placed
-//   by setting their position cost nothing while they stand still.
+// - Each step, only colliders whose object (or anything above it) moved, or
+//   that were added, shown, hidden, enabled or disabled, are looked at: the
+//   scene reports them as they change (Object::watchMoves), so pooled
+//   objects placed by setting their position cost nothing while they stand
+//   still. A collider's own fields (size, radius, center, isTrigger) are read
+//   when it is added and whenever it is looked at again: set them before
+//   the next step, or while it is hidden, or move its object afterwards.
 // - Colliders take part while active and enabled: hiding an object or
 //   disabling a collider takes it out of the world until it is back.
 // - After each step the poses of dynamic bodies are written to their objects.
@@ -66,6 +70,8 @@ public:
 
     void componentAdded(Component& c) override;
     void componentRemoved(Component& c) override;
+    void objectMoved(Object& o) override;
+    void componentToggled(Component& c) override;
 
     // Where the world's own origin lies in scene coordinates.
     Vec3 origin() const;
@@ -81,6 +87,7 @@ public:
         std::size_t bodies = 0;        // rigid bodies in the world
         std::size_t colliders = 0;     // static colliders and triggers in the world
         std::size_t moved = 0;         // static colliders and triggers moved in the last step
+        std::size_t looked = 0;        // colliders looked at in the last step (moved, shown, hidden, added)
         std::size_t wheels = 0;        // wheels simulated in the last step
         std::size_t rebases = 0;       // origin moves so far
         std::size_t pairs = 0;         // pairs the broadphase holds
