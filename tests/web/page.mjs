@@ -83,9 +83,15 @@ export async function centre(page, path) {
   return { x: r.x + r.w / 2, y: r.y + r.h / 2 };
 }
 
+// A finger's tap on a phone, a click where the page has no touch screen.
 export async function tap(page, path) {
   const c = await centre(page, path);
-  await page.touchscreen.tap(c.x, c.y);
+  try {
+    await page.touchscreen.tap(c.x, c.y);
+  } catch (e) {
+    if (!String(e).includes('hasTouch')) throw e;
+    await page.mouse.click(c.x, c.y);
+  }
 }
 
 // A finger held on an object for `seconds` of game time.

@@ -130,7 +130,7 @@ describe('playing', () => {
 
     await tap(page, flow.driveOn);
     await waitFor(page, (p) => !window.tarmac.rect(p), flow.driveOn);
-    await waitGameSeconds(page, 0.5);
+    await waitGameSeconds(page, 1.5);  // from rest, through neutral into first
     const fresh = await state(page);
     assert.ok(fresh.distance < wreck.distance && fresh.speed_kmh > 5, 'a new run from the start');
     assert.equal(fresh.best, wreck.best);
@@ -169,9 +169,9 @@ describe('playing', () => {
   test('sound starts with the first tap', async () => {
     const ctx = await newPhone(browser);
     const page = await openGame(ctx, url);
-    await toTheRun(page);
     assert.equal(await page.evaluate(() => window.tarmac.soundState()), 'suspended', 'silent before a gesture');
-    await page.touchscreen.tap(195, 300);
+    // The taps through the lobby and the start screen are the first gestures.
+    await toTheRun(page);
     await waitFor(page, () => window.tarmac.soundState() === 'running');
     await waitFor(page, () => window.tarmac.playingSources() > 0);
     noFaults(page);
