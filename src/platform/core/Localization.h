@@ -11,7 +11,7 @@
 // translation. An entry's msgctxt is the key, msgid the English source text
 // and msgstr the translation; an empty msgstr is not translated yet:
 //
-//   msgctxt "drive_again.title"
+//   msgctxt "crash.title"
 //   msgid "CRASHED"
 //   msgstr "АВАРИЯ"
 //
