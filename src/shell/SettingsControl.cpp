@@ -21,7 +21,13 @@ void setText(eng::Text* t, const std::string& s) {
 }
 
 // Keys a player can steer with: not the ones the game keeps for itself.
-bool steerable(eng::Key k) { return k != eng::Key::Escape && k != eng::Key::Count; }
+// Escape backs out, Enter presses the focused button, Ctrl is the hand brake
+// and 1, 2, 3 pick the camera.
+bool steerable(eng::Key k) {
+    using eng::Key;
+    return k != Key::Escape && k != Key::Enter && k != Key::Ctrl && k != Key::Num1 && k != Key::Num2 &&
+           k != Key::Num3 && k != Key::Count;
+}
 
 }  // namespace
 

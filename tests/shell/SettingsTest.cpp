@@ -109,6 +109,16 @@ TEST_F(Settings, AKeyTheOtherSideHasSwapsAndEscapeKeepsTheOldKey) {
     EXPECT_EQ(settings->keyRight, Key::Left);
     EXPECT_EQ(store().getString("SettingsKeyRight"), "Left");
 
+    // Keys the game keeps for itself are no steering keys: the panel goes on listening.
+    click("WindowSettings/ButtonKeyRight");
+    for (Key kept : {Key::Enter, Key::Ctrl, Key::Num1, Key::Num2, Key::Num3}) {
+        key(kept, true);
+        key(kept, false);
+        EXPECT_EQ(settings->keyRight, Key::Left) << static_cast<int>(kept);
+    }
+    key(Key::Escape, true);
+    key(Key::Escape, false);
+
     // Both sides saved on one key (a damaged store) fall back to the arrows.
     store().setString("SettingsKeyRight", "Right");
     launch();
