@@ -214,6 +214,24 @@ TEST(Lobby, TheRatingButtonShowsAboveABestOf100UntilTheRatingIsDecided) {
     }
 }
 
+// The store's addresses come from the settings file, not from the code.
+TEST(Rating, TheStoreLinksAndTheSharedAddressAreTheSettingsFiles) {
+    eng::Engine engine;
+    engine.services().log.setQuiet(true);
+    scene::BuiltScene built;
+    scene::SceneOptions o;
+    o.emptyRoad = true;
+    o.settings.storeAppLink = "market://details?id=org.example.other";
+    o.settings.storeWebAddress = "https://store.example/other";
+    scene::buildScene(engine, o, built);
+    auto* rate = engine.scene().findComponent<RateManager>();
+    auto* share = engine.scene().findComponent<ShareManager>();
+    ASSERT_TRUE(rate && share);
+    EXPECT_EQ(rate->appUrl, o.settings.storeAppLink);
+    EXPECT_EQ(rate->webUrl, o.settings.storeWebAddress);
+    EXPECT_EQ(share->url, " " + o.settings.storeWebAddress);
+}
+
 TEST(Rating, StarsDecideForGoodAndOnlyFourOrFiveOpenTheStorePage) {
     struct Case {
         const char* name;
