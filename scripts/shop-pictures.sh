@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 game=${1:-build/tarmac-run}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. scripts/pictures.sh
 # Videos that always load at once, so the free-coins offer shows on time.
 echo '{"video": {"loadSuccess": 1, "loadSecondsMin": 0, "loadSecondsMax": 0}}' >"$work/settings.json"
 
@@ -22,12 +23,6 @@ pictures=(
   "no-money|3.5|2 click WindowLobby/Button_GarageWindow;2.4 click WindowMenu/Button_NextCar;2.6 click WindowMenu/Button_NextCar;2.8 click WindowMenu/Button_NextCar;3 click WindowMenu/Button_NextCar;3.2 click WindowMenu/Car5_Press"
   "box|5|2 click WindowLobby/Button_GarageWindow;2.4 click WindowMenu/Button_NextCar;2.6 click WindowMenu/Button_NextCar;2.8 click WindowMenu/Button_NextCar;3 click WindowMenu/Button_NextCar;3.2 click WindowMenu/Car5_Press;3.5 click WindowNoMoney/ButtonShopBox;4.5 click WindowMysteryBox/ButtonClose"
 )
-for p in "${pictures[@]}"; do
-  IFS='|' read -r name at lines <<<"$p"
-  tr ';' '\n' <<<"$lines" >"$work/$name.txt"
-  for size in 1280x720 720x1600; do
-    "$game" --screenshot "docs/shop-$name-$size.png" --at "$at" --size "$size" --seed 3 \
-      --settings "$work/settings.json" --script "$work/$name.txt" >/dev/null 2>&1 || echo "failed: $name $size" >&2
-    echo "docs/shop-$name-$size.png"
-  done
-done
+# Tell of a picture that failed and draw the rest.
+picture_failed() { echo "failed: $2 $3" >&2; }
+draw_pictures shop --settings "$work/settings.json"

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 game=${1:-build/tarmac-run}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. scripts/pictures.sh
 
 # name, game time of the picture, script lines
 pictures=(
@@ -19,12 +20,4 @@ pictures=(
   "rateapp|2.3|2 show WindowRateApp"
   "share|2.3|2 show WindowShare"
 )
-for p in "${pictures[@]}"; do
-  IFS='|' read -r name at lines <<<"$p"
-  tr ';' '\n' <<<"$lines" >"$work/$name.txt"
-  for size in 1280x720 720x1600; do
-    "$game" --screenshot "docs/window-$name-$size.png" --at "$at" --size "$size" --seed 3 \
-      --script "$work/$name.txt" >/dev/null 2>&1
-    echo "docs/window-$name-$size.png"
-  done
-done
+draw_pictures window

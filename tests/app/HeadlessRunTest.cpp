@@ -1,10 +1,11 @@
 // The program itself: the closing JSON line, determinism, exit codes.
+#include "support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,23 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;  // standard output only
-};
+using Result = testsupport::ProgramRun;
 
-Result run(const std::string& args) {
-    Result r;
-    const std::string cmd = std::string(TR_PROGRAM) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result run(const std::string& args) { return testsupport::runProgram(args + " 2>/dev/null"); }
 
 std::string lastLine(const std::string& s) {
     std::string t = s;

@@ -1,6 +1,7 @@
 // The saved-progress store: types, defaults, persistence, damage, kills.
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,20 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public testsupport::StoreFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tr-store-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        path = (dir / "progress.db").string();
-        log.setQuiet(true);
-        log.setCapture(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-    std::string path;
-    eng::Log log;
+    StoreTest() : StoreFixture("tr-store-") {}
 };
 
 TEST_F(StoreTest, AllThreeTypesRoundTripAndAbsentKeysGiveDefaults) {

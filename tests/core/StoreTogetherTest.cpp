@@ -3,6 +3,7 @@
 // writer is killed.
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,17 +19,9 @@ namespace {
 
 using Writes = std::vector<eng::KeyValueStore::Write>;
 
-class StoreTogetherTest : public ::testing::Test {
+class StoreTogetherTest : public testsupport::StoreFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tr-together-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        path = (dir / "progress.db").string();
-        log.setQuiet(true);
-        log.setCapture(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    StoreTogetherTest() : StoreFixture("tr-together-") {}
 
     // A purchase of car 2 from a balance of 60.
     static Writes buyCar2() { return {{"Player Score", 10}, {"LockCar_2", 1}, {"SpeedStateCar2", 2}}; }
@@ -44,10 +37,6 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-
-    fs::path dir;
-    std::string path;
-    eng::Log log;
 };
 
 TEST_F(StoreTogetherTest, AllValuesLandAndReadBackAfterReopening) {

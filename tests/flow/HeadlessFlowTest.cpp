@@ -1,9 +1,10 @@
 // The headless runner's view of the loop: the state and the windows in its
 // JSON lines, scripts that tap through the windows by path, and the
 // autopilot playing the loop through the buttons.
+#include "support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,16 +21,9 @@ namespace {
 std::vector<std::string> run(const std::string& args) {
     const fs::path data = fs::temp_directory_path() / "tr-flow-headless-data";
     fs::remove_all(data);
-    const std::string cmd =
-        std::string(TR_PROGRAM) + " --headless --quiet --data-dir " + data.string() + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
+    const std::string out =
+        testsupport::runProgram("--headless --quiet --data-dir " + data.string() + " " + args + " 2>/dev/null").out;
     std::vector<std::string> lines;
-    if (!p) return lines;
-    std::string out;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    ::pclose(p);
     std::size_t start = 0;
     for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
         lines.push_back(out.substr(start, nl - start));

@@ -8,6 +8,7 @@
 #include "platform/ui/UiOverlay.h"
 #include "scene/BuildScene.h"
 #include "support/StartRun.h"
+#include "support/ScreenshotGame.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,8 @@ constexpr int kW = 640, kH = 360;
 class GaragePreview : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-        app::Options o;
-        o.screenshot = "unused.png";  // a fresh store in memory, no sound
-        o.at = 1.0;
-        o.seed = 4;
-        o.quiet = true;
+        app::Options o = testsupport::screenshotOptions(kW, kH, 1.0);
         o.emptyRoad = true;
-        o.width = kW;
-        o.height = kH;
         std::string error;
         ASSERT_TRUE(game.setUp(o, error)) << error;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;

@@ -1,6 +1,7 @@
 // The garage from a headless script: open it, buy, close, and what the
 // closing JSON line says; bad garage lines are refused with the reason.
 #include "app/Script.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,15 +12,7 @@
 
 namespace {
 
-std::string run(const std::string& args) {
-    std::string out;
-    if (std::FILE* p = popen((std::string(TR_PROGRAM) + " " + args + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
+std::string run(const std::string& args) { return testsupport::runProgram(args + " 2>&1").out; }
 
 TEST(GarageScript, BuysCarTwoAndDrivesOnWithIt) {
     const auto dir = std::filesystem::temp_directory_path() / ("tr-garage-script-" + std::to_string(::getpid()));

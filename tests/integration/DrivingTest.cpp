@@ -7,9 +7,9 @@
 #include "run/CarManager.h"
 #include "run/EventManager.h"
 #include "scene/BuildScene.h"
+#include "support/RunProgram.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -156,17 +156,7 @@ TEST(Driving, WithTheCarAndTrafficLayersApartTheCarPassesThroughTheSameObstacle)
     EXPECT_NEAR(d.trace.back().x, 0.0, 0.01) << "not even nudged";
 }
 
-std::string runProgram(const std::string& args) {
-    const std::string cmd = std::string(TR_PROGRAM) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    ::pclose(p);
-    return out;
-}
+std::string runProgram(const std::string& args) { return testsupport::runProgram(args + " 2>/dev/null").out; }
 
 // The number after "key": in a JSON line, or NaN.
 double field(const std::string& json, const std::string& key) {

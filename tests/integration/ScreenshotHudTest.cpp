@@ -3,6 +3,7 @@
 #include "app/Screenshot.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiOverlay.h"
+#include "support/ScreenshotGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,8 @@ int count(const eng::UiRect& r, F&& pass) {
 }
 
 TEST(Screenshot, ShowsTheRunScreenOverTheRoad) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-    app::Options o;
-    o.screenshot = "unused.png";  // a screenshot's game: a fresh store in memory, no sound
-    o.at = 3.0;
-    o.seed = 4;
+    app::Options o = testsupport::screenshotOptions(kW, kH, 3.0);
     o.autopilot = true;
-    o.quiet = true;
-    o.width = kW;
-    o.height = kH;
     app::Game game;
     std::string error;
     ASSERT_TRUE(game.setUp(o, error)) << error;

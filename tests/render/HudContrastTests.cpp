@@ -1,3 +1,4 @@
+#include "support/ScreenshotGame.h"
 // The run screen reads on every map: each text and icon of the interface
 // stands out from what lies behind it by a contrast ratio of at least 4.5:1,
 // measured on the drawn picture, by day, at night and in neon.
@@ -7,6 +8,7 @@
 #include "platform/core/UiLayout.h"
 #include "platform/ui/UiOverlay.h"
 #include "support/StartRun.h"
+#include "support/ScreenshotGame.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +60,12 @@ double contrastOf(app::FrameCamera& camera, eng::Object& element, int& pixels) {
 }
 
 TEST(HudContrast, EveryTextAndIconReadsOnEveryMap) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const char* elements[] = {"CoinText",           "CoinIcon",          "DistanceText",       "ButtonMenuIcon",
                               "ButtonLeftArrow",    "ButtonRightArrow",  "IndicatorMagnetIcon", "IndicatorGhostIcon",
                               "IndicatorX5Icon"};
     for (int map = 1; map <= 10; ++map) {
         SCOPED_TRACE("map " + std::to_string(map));
-        app::Options o;
-        o.screenshot = "unused.png";
-        o.at = 2.0;
-        o.seed = 4;
-        o.quiet = true;
-        o.width = kW;
-        o.height = kH;
+        app::Options o = testsupport::screenshotOptions(kW, kH, 2.0);
         o.map = map;
         app::Game game;
         std::string error;
