@@ -117,15 +117,31 @@ TEST_F(StoreTest, UnreadableStoreKeepsTheValuesThatStillRead) {
 }
 
 TEST_F(StoreTest, UnwritableDirectoryKeepsValuesInMemoryAndSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
     fs::create_directories(dir);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    auto s = eng::KeyValueStore::open(path, log);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir, readOnly);
+    // Root writes anywhere: the store is opened by a child that runs as nobody then.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        eng::Log childLog;
+        childLog.setQuiet(true);
+        childLog.setCapture(true);
+        auto s = eng::KeyValueStore::open(path, childLog);
+        int failed = 0;
+        if (s->persistent()) failed |= 1;
+        s->setInt("Player Score", 5);
+        if (s->getInt("Player Score") != 5) failed |= 2;
+        if (!childLog.contains("will not be saved")) failed |= 4;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_FALSE(s->persistent());
-    s->setInt("Player Score", 5);
-    EXPECT_EQ(s->getInt("Player Score"), 5);
-    EXPECT_TRUE(log.contains("will not be saved"));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: persistent, 2: memory, 4: log";
 }
 
 TEST_F(StoreTest, ATableWithoutItsUniqueKeyIsSetAsideWithItsRowsCarriedOver) {
