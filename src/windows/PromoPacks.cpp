@@ -98,18 +98,22 @@ void showPrices(eng::Text* textOld, eng::Text* textNew, int full) {
     if (textNew) textNew->text = std::to_string(packPrice(full));
 }
 
-void redrawAfterPurchase(MenuWindowControl* garage, CoinDisplay* coinDisplay) {
-    if (garage) {
-        garage->LoadStateLockCar();
-        garage->LoadStateLockMap();
-        garage->LoadProgressBar();
+bool buyShown(eng::KeyValueStore& store, const Shown& shown, int n, const std::string& priceText,
+              const std::string& stateNow) {
+    int missing = 0;
+    const Paid paid = buy(store, shown.garage, n, priceText, stateNow, missing);
+    if (paid == Paid::NoMoney) {
+        if (shown.menu && shown.menu->windowNoMoney) shown.menu->windowNoMoney->show();
+        if (shown.noMoney) shown.noMoney->ShowTextNeedCoins(missing);
     }
-    if (coinDisplay) coinDisplay->UpdateCountText();
-}
-
-void showNoMoney(MenuButtonControl* menu, NoMoneyWindowControl* noMoney, int missing) {
-    if (menu && menu->windowNoMoney) menu->windowNoMoney->show();
-    if (noMoney) noMoney->ShowTextNeedCoins(missing);
+    if (paid != Paid::Bought && paid != Paid::AlreadyOwned) return false;
+    if (shown.garage) {
+        shown.garage->LoadStateLockCar();
+        shown.garage->LoadStateLockMap();
+        shown.garage->LoadProgressBar();
+    }
+    if (shown.coinDisplay) shown.coinDisplay->UpdateCountText();
+    return true;
 }
 
 }  // namespace packs
