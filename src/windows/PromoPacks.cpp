@@ -39,8 +39,18 @@ int fullPrice(const MenuWindowControl* garage, int n) {
 }
 
 bool allOwned(const eng::KeyValueStore& store, int n) {
-    for (int item : pack(n).items)
-        if (store.getInt(key("LockCar_", item)) != 1 || store.getInt(key("LockMap_", item)) != 1) return false;
+    // Built once: the banner asks every frame.
+    static const auto lockKeys = [] {
+        std::array<std::vector<std::string>, 2> k;
+        for (std::size_t i = 0; i < k.size(); ++i)
+            for (int item : kPacks[i].items) {
+                k[i].push_back(key("LockCar_", item));
+                k[i].push_back(key("LockMap_", item));
+            }
+        return k;
+    }();
+    for (const std::string& k : lockKeys[n == 2 ? 1 : 0])
+        if (store.getInt(k) != 1) return false;
     return true;
 }
 
