@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
+#include "run/MenuWindowControl.h"
 #include "scene/FlowState.h"
 #include "scene/WindowStyle.h"
 
@@ -16,7 +17,11 @@ namespace app {
 namespace {
 
 // The garage's default prices: car or map N.
-int priceOf(int n) { return n == 2 ? 50 : (n - 2) * 100; }
+int priceOf(const char* kind, int n) {
+    static const MenuWindowControl garage;
+    const auto i = static_cast<std::size_t>(n);
+    return kind[0] == 'C' ? garage.priceCar[i] : garage.priceMap[i];
+}
 
 }  // namespace
 
@@ -57,7 +62,7 @@ std::string AutopilotLoop::choice() const {
     for (int n = 2; n <= 10; ++n)
         for (const char* kind : {"Car", "Map"}) {
             if (store().getInt(std::string("Lock") + kind + "_" + std::to_string(n)) == 1) continue;
-            const int p = priceOf(n);
+            const int p = priceOf(kind, n);
             if (p <= balance && (best.empty() || p < bestPrice)) {
                 best = kind + std::to_string(n);
                 bestPrice = p;

@@ -50,11 +50,12 @@ void AutopilotOffers::keepBooks() {
             if (auto* r = w->get<RewardWindowControl>(); r && r->crash) x2Coins += 2L * level;
     rewardShown_ = reward;
     const double hour = time().time() / 3600.0;
+    // Only what is not owned yet is asked for: this runs every frame.
     for (std::size_t n = 1; n <= 10; ++n) {
-        const bool car = n == 1 || store().getInt("LockCar_" + std::to_string(n)) == 1;
-        const bool map = n == 1 || store().getInt("LockMap_" + std::to_string(n)) == 1;
-        if (car && carOwnedAt[n] < 0.0) carOwnedAt[n] = hour;
-        if (map && mapOwnedAt[n] < 0.0) mapOwnedAt[n] = hour;
+        if (carOwnedAt[n] < 0.0 && (n == 1 || store().getInt("LockCar_" + std::to_string(n)) == 1))
+            carOwnedAt[n] = hour;
+        if (mapOwnedAt[n] < 0.0 && (n == 1 || store().getInt("LockMap_" + std::to_string(n)) == 1))
+            mapOwnedAt[n] = hour;
     }
 }
 

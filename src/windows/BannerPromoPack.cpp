@@ -53,13 +53,8 @@ void BannerPromoPack::update() {
 void BannerPromoPack::BuyPack() {
     for (int n : {1, 2}) {
         if (store().getString(packs::pack(n).stateKey) != "No") continue;
-        int missing = 0;
-        const packs::Paid paid =
-            packs::buy(store(), menuWindowControl, n, textPack_new ? textPack_new->text : "", "Buy", missing);
-        if (paid == packs::Paid::NoMoney) packs::showNoMoney(menuButtonControl, noMoneyWindowControl, missing);
-        if (paid != packs::Paid::Bought && paid != packs::Paid::AlreadyOwned) return;
-        packs::redrawAfterPurchase(menuWindowControl, coinDisplay);
-        object().hide();
+        const packs::Shown shown{menuWindowControl, menuButtonControl, noMoneyWindowControl, coinDisplay};
+        if (packs::buyShown(store(), shown, n, textPack_new ? textPack_new->text : "", "Buy")) object().hide();
         return;  // one pack a call
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "run/CoinDisplay.h"
 #include "run/MenuButtonControl.h"
+#include "windows/WindowSound.h"
 
 // Counts only this launch's bonus coins.
 void BonusTimeWindowControl::awake() { store().setInt("BonusTimeCoinsFree", 0); }
@@ -31,17 +32,9 @@ eng::Routine BonusTimeWindowControl::CloseWindow() {
     else object().hide();
 }
 
-void BonusTimeWindowControl::ClickAudio() {
-    if (!audio) return;
-    audio->clip = click;
-    audio->play();
-}
+void BonusTimeWindowControl::ClickAudio() { playOn(audio, click); }
 
-void BonusTimeWindowControl::CoinAudio() {
-    if (!audio) return;
-    audio->clip = coins;
-    audio->play();
-}
+void BonusTimeWindowControl::CoinAudio() { playOn(audio, coins); }
 
 void BonusTimeWindowControl::remapRefs(const eng::RefRemap& r) {
     r(menuButtonControl);

@@ -1,7 +1,6 @@
 #include "windows/CoinFreeTimer.h"
 
 #include "ads/AdsManager.h"
-#include "platform/core/Clock.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Services.h"
@@ -28,8 +27,7 @@ void CoinFreeTimer::ButtonBlock_FreeTimer() {
 }
 
 void CoinFreeTimer::Click() {
-    windowCoinFreeTimer = services().clock.nowTicks();
-    store().setString(kKey, eng::Clock::toText(windowCoinFreeTimer));
+    windowCoinFreeTimer = countdown::saveMoment(store(), kKey, services().clock.nowTicks());
 }
 
 float CoinFreeTimer::secondsLeft() const {

@@ -35,4 +35,9 @@ std::uint64_t loadMoment(const eng::KeyValueStore& store, const std::string& key
     return 0;
 }
 
+std::uint64_t saveMoment(eng::KeyValueStore& store, const std::string& key, std::uint64_t nowTicks) {
+    store.setString(key, eng::Clock::toText(nowTicks));
+    return nowTicks;
+}
+
 }  // namespace countdown

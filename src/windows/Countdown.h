@@ -27,4 +27,7 @@ std::string text(float secondsLeft);
 std::uint64_t loadMoment(const eng::KeyValueStore& store, const std::string& key, std::string& logLine,
                          const std::string& tag);
 
+// Saves `nowTicks` at `key` as the start of a new wait and returns it.
+std::uint64_t saveMoment(eng::KeyValueStore& store, const std::string& key, std::uint64_t nowTicks);
+
 }  // namespace countdown

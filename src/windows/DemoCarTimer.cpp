@@ -1,6 +1,5 @@
 #include "windows/DemoCarTimer.h"
 
-#include "platform/core/Clock.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Services.h"
@@ -17,8 +16,7 @@ void DemoCarTimer::start() {
 }
 
 void DemoCarTimer::StartTimer() {
-    demoCarTimer = services().clock.nowTicks();
-    store().setString(kKey, eng::Clock::toText(demoCarTimer));
+    demoCarTimer = countdown::saveMoment(store(), kKey, services().clock.nowTicks());
 }
 
 void DemoCarTimer::setTexts(const std::string& t) {

@@ -44,23 +44,16 @@ void LineShopPromoPack::refreshBoth() {
 void LineShopPromoPack::BuyPack() {
     if (waiting_) return;  // pack 1 is paid for; its state follows in a moment
     const std::string priceText = textPack_new ? textPack_new->text : "";
-    int missing = 0;
+    const packs::Shown shown{menuWindowControl, menuButtonControl, noMoneyWindowControl, coinDisplay};
     if (store().getString("ShopPack1") == "No") {
-        const packs::Paid paid = packs::buy(store(), menuWindowControl, 1, priceText, "", missing);
-        if (paid == packs::Paid::NoMoney) packs::showNoMoney(menuButtonControl, noMoneyWindowControl, missing);
-        if (paid != packs::Paid::Bought && paid != packs::Paid::AlreadyOwned) return;
-        packs::redrawAfterPurchase(menuWindowControl, coinDisplay);
+        if (!packs::buyShown(store(), shown, 1, priceText, "")) return;
         waiting_ = true;
         startRoutine(MarkPack1Bought());
         return;
     }
     if (store().getString("ShopPack2") == "No") {
-        const std::string before = store().getString("ShopPack2");
-        const packs::Paid paid = packs::buy(store(), menuWindowControl, 2, priceText, "Buy", missing);
-        if (paid == packs::Paid::NoMoney) packs::showNoMoney(menuButtonControl, noMoneyWindowControl, missing);
-        if (paid != packs::Paid::Bought && paid != packs::Paid::AlreadyOwned) return;
-        log("LSP: ShopPack2 " + before + " -> " + store().getString("ShopPack2"));
-        packs::redrawAfterPurchase(menuWindowControl, coinDisplay);
+        if (!packs::buyShown(store(), shown, 2, priceText, "Buy")) return;
+        log("LSP: ShopPack2 No -> " + store().getString("ShopPack2"));
         refreshBoth();
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Ui.h"
 #include "run/MenuWindowControl.h"
 #include "windows/DemoCarTimer.h"
+#include "windows/WindowSound.h"
 
 
 void MysteryBoxWindowControl::start() {
@@ -62,10 +63,7 @@ void MysteryBoxWindowControl::SoundBox() { startRoutine(PlayOpenSound()); }
 
 eng::Routine MysteryBoxWindowControl::PlayOpenSound() {
     co_await eng::waitSeconds(kSoundSeconds);
-    if (audio) {
-        audio->clip = openBox;
-        audio->play();
-    }
+    playOn(audio, openBox);
 }
 
 eng::Routine MysteryBoxWindowControl::CloseBox() {

@@ -39,8 +39,18 @@ int fullPrice(const MenuWindowControl* garage, int n) {
 }
 
 bool allOwned(const eng::KeyValueStore& store, int n) {
-    for (int item : pack(n).items)
-        if (store.getInt(key("LockCar_", item)) != 1 || store.getInt(key("LockMap_", item)) != 1) return false;
+    // Built once: the banner asks every frame.
+    static const auto lockKeys = [] {
+        std::array<std::vector<std::string>, 2> k;
+        for (std::size_t i = 0; i < k.size(); ++i)
+            for (int item : kPacks[i].items) {
+                k[i].push_back(key("LockCar_", item));
+                k[i].push_back(key("LockMap_", item));
+            }
+        return k;
+    }();
+    for (const std::string& k : lockKeys[n == 2 ? 1 : 0])
+        if (store.getInt(k) != 1) return false;
     return true;
 }
 
@@ -98,18 +108,22 @@ void showPrices(eng::Text* textOld, eng::Text* textNew, int full) {
     if (textNew) textNew->text = std::to_string(packPrice(full));
 }
 
-void redrawAfterPurchase(MenuWindowControl* garage, CoinDisplay* coinDisplay) {
-    if (garage) {
-        garage->LoadStateLockCar();
-        garage->LoadStateLockMap();
-        garage->LoadProgressBar();
+bool buyShown(eng::KeyValueStore& store, const Shown& shown, int n, const std::string& priceText,
+              const std::string& stateNow) {
+    int missing = 0;
+    const Paid paid = buy(store, shown.garage, n, priceText, stateNow, missing);
+    if (paid == Paid::NoMoney) {
+        if (shown.menu && shown.menu->windowNoMoney) shown.menu->windowNoMoney->show();
+        if (shown.noMoney) shown.noMoney->ShowTextNeedCoins(missing);
     }
-    if (coinDisplay) coinDisplay->UpdateCountText();
-}
-
-void showNoMoney(MenuButtonControl* menu, NoMoneyWindowControl* noMoney, int missing) {
-    if (menu && menu->windowNoMoney) menu->windowNoMoney->show();
-    if (noMoney) noMoney->ShowTextNeedCoins(missing);
+    if (paid != Paid::Bought && paid != Paid::AlreadyOwned) return false;
+    if (shown.garage) {
+        shown.garage->LoadStateLockCar();
+        shown.garage->LoadStateLockMap();
+        shown.garage->LoadProgressBar();
+    }
+    if (shown.coinDisplay) shown.coinDisplay->UpdateCountText();
+    return true;
 }
 
 }  // namespace packs

@@ -48,9 +48,19 @@ enum class Paid { Bought, NoMoney, NotANumber, AlreadyOwned, NotSaved };
 Paid buy(eng::KeyValueStore& store, const MenuWindowControl* garage, int n, const std::string& priceText,
          const std::string& stateNow, int& missing);
 
-// What both displays do around a purchase.
+// The display's links a purchase needs besides the store.
+struct Shown {
+    MenuWindowControl* garage;
+    MenuButtonControl* menu;
+    NoMoneyWindowControl* noMoney;
+    CoinDisplay* coinDisplay;
+};
+// buy() as both displays do it: short of coins opens the no-money window with
+// the amount missing; a pack paid for (now or before) redraws the garage's
+// locks and bar and the coin count. True when the pack is paid for.
+bool buyShown(eng::KeyValueStore& store, const Shown& shown, int n, const std::string& priceText,
+              const std::string& stateNow);
+
 void showPrices(eng::Text* textOld, eng::Text* textNew, int full);
-void redrawAfterPurchase(MenuWindowControl* garage, CoinDisplay* coinDisplay);
-void showNoMoney(MenuButtonControl* menu, NoMoneyWindowControl* noMoney, int missing);
 
 }  // namespace packs

@@ -6,15 +6,11 @@
 #include "run/CoinDisplay.h"
 #include "run/MenuButtonControl.h"
 #include "windows/RewardWindowControl.h"
+#include "windows/WindowSound.h"
 
 #include <string>
 
 namespace {
-void playClip(eng::AudioSource* audio, const eng::ClipPtr& clip) {
-    if (!audio) return;
-    audio->clip = clip;
-    audio->play();
-}
 void moveTo(eng::Object* row, double y, eng::Vec2 onScreen) {
     if (!row) return;
     row->setLocalPosition({0.0, y, 0.0});
@@ -41,9 +37,9 @@ void ShopWindowControl::ButtonFreeCoins() {
 
 void ShopWindowControl::NeedCoins(int need) { log("SWC: coins needed " + std::to_string(need)); }
 
-void ShopWindowControl::ClickAudio() { playClip(audio, click); }
+void ShopWindowControl::ClickAudio() { playOn(audio, click); }
 
-void ShopWindowControl::CoinAudio() { playClip(audio, coins); }
+void ShopWindowControl::CoinAudio() { playOn(audio, coins); }
 
 void ShopWindowControl::remapRefs(const eng::RefRemap& r) {
     r(menuButtonControl);

@@ -1,6 +1,5 @@
 #include "windows/WindowBonusTimer.h"
 
-#include "platform/core/Clock.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Services.h"
@@ -16,8 +15,7 @@ void WindowBonusTimer::start() {
 }
 
 void WindowBonusTimer::Click() {
-    windowBonusTimer = services().clock.nowTicks();
-    store().setString(kKey, eng::Clock::toText(windowBonusTimer));
+    windowBonusTimer = countdown::saveMoment(store(), kKey, services().clock.nowTicks());
 }
 
 float WindowBonusTimer::secondsLeft() const {
