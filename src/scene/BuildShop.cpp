@@ -403,9 +403,9 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
             }
         }
         next.speedIcon = &st::element(s, "BannerSpeedIcon", nextRoot, at({0.0, 0.0}, {0.0, 0.0}, {146, 90}, {40, 40}));
-        st::picture(*next.speedIcon, "x5", colors::kGold);
+        st::picture(*next.speedIcon, "play", colors::kGold);  // the garage's speed icon
         next.controlIcon = &st::element(s, "BannerControlIcon", nextRoot, at({0.0, 0.0}, {0.0, 0.0}, {146, 90}, {40, 40}));
-        st::picture(*next.controlIcon, "magnet", colors::kGold);
+        st::picture(*next.controlIcon, "check", colors::kGold);  // and its control icon
         next.textValueUpIcon = &st::textElement(s, "BannerValueUp", nextRoot, at({0.0, 0.0}, {0.0, 0.0}, {192, 84}, {80, 52}), "+2",
                                                 38.0, colors::kPrimary, eng::TextAnchor::MiddleLeft, true);
         eng::Button& nextBuy = st::bigButton(s, nextRoot, "ClickButton", at({1.0, 0.0}, {1.0, 0.0}, {-16, 12}, {190, 80}), "coin",
