@@ -48,31 +48,28 @@ Object* Scene::lookup(std::uint64_t id) const {
     return it == byId_.end() ? nullptr : it->second;
 }
 
-void Scene::indexName(Object& o, bool add) {
+namespace {
+
+// Name and tag indexes: an object is entered once under its key and left by
+// its own entry, since other objects can share the key.
+void reindex(std::unordered_multimap<std::string, Object*>& index, const std::string& key, Object& o, bool add) {
     if (add) {
-        byName_.emplace(o.name_, &o);
+        index.emplace(key, &o);
         return;
     }
-    auto [b, e] = byName_.equal_range(o.name_);
+    auto [b, e] = index.equal_range(key);
     for (auto it = b; it != e; ++it)
         if (it->second == &o) {
-            byName_.erase(it);
+            index.erase(it);
             return;
         }
 }
 
-void Scene::indexTag(Object& o, bool add) {
-    if (add) {
-        byTag_.emplace(o.tag_, &o);
-        return;
-    }
-    auto [b, e] = byTag_.equal_range(o.tag_);
-    for (auto it = b; it != e; ++it)
-        if (it->second == &o) {
-            byTag_.erase(it);
-            return;
-        }
-}
+}  // namespace
+
+void Scene::indexName(Object& o, bool add) { reindex(byName_, o.name_, o, add); }
+
+void Scene::indexTag(Object& o, bool add) { reindex(byTag_, o.tag_, o, add); }
 
 Object* Scene::find(std::string_view name) const {
     Object* best = nullptr;
