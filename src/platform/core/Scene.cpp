@@ -65,31 +65,27 @@ void reindex(std::unordered_multimap<std::string, Object*>& index, const std::st
         }
 }
 
+// The oldest shown object under a key, so that a lookup does not hang on the
+// index's order.
+Object* firstShown(const std::unordered_multimap<std::string, Object*>& index, std::string_view key) {
+    Object* best = nullptr;
+    auto [b, e] = index.equal_range(std::string(key));
+    for (auto it = b; it != e; ++it) {
+        Object* o = it->second;
+        if (o->activeInHierarchy() && (!best || o->id() < best->id())) best = o;
+    }
+    return best;
+}
+
 }  // namespace
 
 void Scene::indexName(Object& o, bool add) { reindex(byName_, o.name_, o, add); }
 
 void Scene::indexTag(Object& o, bool add) { reindex(byTag_, o.tag_, o, add); }
 
-Object* Scene::find(std::string_view name) const {
-    Object* best = nullptr;
-    auto [b, e] = byName_.equal_range(std::string(name));
-    for (auto it = b; it != e; ++it) {
-        Object* o = it->second;
-        if (o->activeInHierarchy() && (!best || o->id_ < best->id_)) best = o;
-    }
-    return best;
-}
+Object* Scene::find(std::string_view name) const { return firstShown(byName_, name); }
 
-Object* Scene::findWithTag(std::string_view tag) const {
-    Object* best = nullptr;
-    auto [b, e] = byTag_.equal_range(std::string(tag));
-    for (auto it = b; it != e; ++it) {
-        Object* o = it->second;
-        if (o->activeInHierarchy() && (!best || o->id_ < best->id_)) best = o;
-    }
-    return best;
-}
+Object* Scene::findWithTag(std::string_view tag) const { return firstShown(byTag_, tag); }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
