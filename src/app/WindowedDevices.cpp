@@ -47,7 +47,12 @@ bool WindowedDevices::handleEvent(const SDL_Event& e) {
 
 void WindowedDevices::draw(int w, int h) {
     // The focus measures its directions on the screen as drawn.
-    if (auto* focus = game_.engine().scene().findComponent<eng::UiFocusControl>()) focus->setScreen(w, h);
+    if (w != focusW_ || h != focusH_)
+        if (auto* focus = game_.engine().scene().findComponent<eng::UiFocusControl>()) {
+            focus->setScreen(w, h);
+            focusW_ = w;
+            focusH_ = h;
+        }
     ui_.draw(w, h);
 }
 

@@ -38,6 +38,9 @@ public:
 private:
     Game& game_;
     eng::UiOverlay ui_;
+    // The size last handed to the focus, so that a frame of the same size
+    // does not look the focus up again.
+    int focusW_ = -1, focusH_ = -1;
 };
 
 }  // namespace app

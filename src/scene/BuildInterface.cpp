@@ -8,6 +8,7 @@
 #include "pickups/PortalFlash.h"
 #include "run/SoundListControl.h"
 #include "scene/Sounds.h"
+#include "scene/WindowStyle.h"
 #include "vehicle/CarAudio.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/CrashEffects.h"
@@ -47,32 +48,12 @@ const eng::Color kMagnetColor{0.95f, 0.32f, 0.28f, 1.0f};
 const eng::Color kGhostColor{0.45f, 0.85f, 1.0f, 1.0f};
 const eng::Color kX5Color{1.0f, 0.78f, 0.2f, 1.0f};
 
-struct Place {
-    Vec2 anchorMin, anchorMax, pivot, position, size;
-};
-// A fixed-size element anchored at one point of its parent.
-Place at(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) { return {anchor, anchor, pivot, position, size}; }
-// An element that stretches with its parent, inset by margins.
-Place inset(double left, double right, double bottom, double top) {
-    return {{0.0, 0.0}, {1.0, 1.0}, {0.5, 0.5}, {(left - right) / 2.0, (bottom - top) / 2.0}, {-(left + right), -(bottom + top)}};
-}
-
-eng::RectTransform& placeOn(eng::Object& o, const Place& p) {
-    auto* rt = o.get<eng::RectTransform>();
-    if (!rt) rt = &o.add<eng::RectTransform>();
-    rt->anchorMin = p.anchorMin;
-    rt->anchorMax = p.anchorMax;
-    rt->pivot = p.pivot;
-    rt->anchoredPosition = p.position;
-    rt->sizeDelta = p.size;
-    return *rt;
-}
-
-eng::Object& element(eng::Scene& s, const std::string& name, eng::Object& parent, const Place& p) {
-    eng::Object& o = s.create(name, &parent);
-    placeOn(o, p);
-    return o;
-}
+// The windows' placing helpers: the run screen is laid out the same way.
+using style::at;
+using style::element;
+using style::inset;
+using style::Place;
+using style::placeOn;
 
 eng::Image& picture(eng::Object& o, const std::string& sprite, eng::Color c, double radius = 0.0) {
     auto& img = o.add<eng::Image>();

@@ -9,52 +9,38 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Ui.h"
+#include "scene/WindowStyle.h"
 #include "shell/LanguageManager.h"
 #include "shell/LocalizationManager.h"
 
 namespace scene {
-
-namespace {
-
-eng::RectTransform& rect(eng::Object& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 pivot, eng::Vec2 pos,
-                         eng::Vec2 size) {
-    auto& rt = o.add<eng::RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = pivot;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-}  // namespace
 
 void buildLanguages(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     eng::Scene& s = engine.scene();
     auto& service = s.create("Localization").add<eng::Localization>();
 
     eng::Object& screen = s.create("LanguageSettings");
-    rect(screen, {0.0, 0.0}, {1.0, 1.0}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0});
+    style::placeOn(screen, {{0.0, 0.0}, {1.0, 1.0}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0}});
     auto& canvas = screen.add<eng::Canvas>();
     canvas.referenceResolution = {1280.0, 720.0};
     canvas.matchWidthOrHeight = 0.5;
     canvas.sortOrder = 5;
 
     eng::Object& panel = s.create("LanguagePanel", &screen);
-    rect(panel, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {560.0, 190.0});
+    style::placeOn(panel, {{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {560.0, 190.0}});
     auto& back = panel.add<eng::Image>();
     back.color = eng::Color{0.05f, 0.07f, 0.12f, 0.85f};
     back.cornerRadius = 24.0;
 
     eng::Object& title = s.create("LanguageTitle", &panel);
-    rect(title, {0.0, 1.0}, {1.0, 1.0}, {0.5, 1.0}, {0.0, -18.0}, {-48.0, 56.0});
+    style::placeOn(title, {{0.0, 1.0}, {1.0, 1.0}, {0.5, 1.0}, {0.0, -18.0}, {-48.0, 56.0}});
     auto& tt = title.add<eng::Text>();
     tt.localizationKey = "settings.language";
     tt.fontSize = 40.0;
     tt.bold = true;
 
     eng::Object& list = s.create("dropdownInterfaceLang_Settings", &panel);
-    rect(list, {0.0, 0.0}, {1.0, 0.0}, {0.5, 0.0}, {0.0, 28.0}, {-48.0, 72.0});
+    style::placeOn(list, {{0.0, 0.0}, {1.0, 0.0}, {0.5, 0.0}, {0.0, 28.0}, {-48.0, 72.0}});
     auto& dropdown = list.add<eng::Dropdown>();
 
     eng::Object& keeper = s.create("LocalizationManager");

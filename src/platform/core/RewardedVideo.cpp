@@ -124,6 +124,7 @@ void RewardedVideoService::show() {
     elapsed_ = 0.0;
     rewardGiven_ = false;
     closeAtEnd_ = false;
+    clip_.secondsShown = -1;
     if (window) window->show();
     animate();
     video_.opening.invoke();
@@ -187,11 +188,15 @@ void RewardedVideoService::onDestroy() {
 void RewardedVideoService::animate() {
     const double t = elapsed_;
     const double left = std::max(0.0, clipLength_ - t);
-    if (clip_.countdown) clip_.countdown->text = left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left))) : "";
+    const int seconds = left > 0.0 ? static_cast<int>(std::ceil(left)) : 0;
+    if (seconds != clip_.secondsShown) {
+        clip_.secondsShown = seconds;
+        if (clip_.countdown) clip_.countdown->text = seconds > 0 ? std::to_string(seconds) : "";
+        if (clip_.caption)
+            clip_.caption->text =
+                seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned! Close the video to collect it";
+    }
     if (clip_.ring) clip_.ring->setFillAmount(clipLength_ > 0.0 ? left / clipLength_ : 0.0);
-    if (clip_.caption)
-        clip_.caption->text = left > 0.0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                         : "Reward earned! Close the video to collect it";
     if (clip_.coin) {
         // A coin turning about its upright axis: its width follows the cosine.
         const double w = 180.0 * std::max(0.08, std::fabs(std::cos(t * 3.2)));

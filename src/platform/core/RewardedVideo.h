@@ -145,6 +145,7 @@ private:
         RectTransform* car = nullptr;
         RectTransform* stripes[6] = {};
         Image* sky = nullptr;
+        int secondsShown = -1;  // the countdown's texts change once a second
     } clip_;
 };
 

@@ -48,51 +48,44 @@ Object* Scene::lookup(std::uint64_t id) const {
     return it == byId_.end() ? nullptr : it->second;
 }
 
-void Scene::indexName(Object& o, bool add) {
+namespace {
+
+// Name and tag indexes: an object is entered once under its key and left by
+// its own entry, since other objects can share the key.
+void reindex(std::unordered_multimap<std::string, Object*>& index, const std::string& key, Object& o, bool add) {
     if (add) {
-        byName_.emplace(o.name_, &o);
+        index.emplace(key, &o);
         return;
     }
-    auto [b, e] = byName_.equal_range(o.name_);
+    auto [b, e] = index.equal_range(key);
     for (auto it = b; it != e; ++it)
         if (it->second == &o) {
-            byName_.erase(it);
+            index.erase(it);
             return;
         }
 }
 
-void Scene::indexTag(Object& o, bool add) {
-    if (add) {
-        byTag_.emplace(o.tag_, &o);
-        return;
-    }
-    auto [b, e] = byTag_.equal_range(o.tag_);
-    for (auto it = b; it != e; ++it)
-        if (it->second == &o) {
-            byTag_.erase(it);
-            return;
-        }
-}
-
-Object* Scene::find(std::string_view name) const {
+// The oldest shown object under a key, so that a lookup does not hang on the
+// index's order.
+Object* firstShown(const std::unordered_multimap<std::string, Object*>& index, std::string_view key) {
     Object* best = nullptr;
-    auto [b, e] = byName_.equal_range(std::string(name));
+    auto [b, e] = index.equal_range(std::string(key));
     for (auto it = b; it != e; ++it) {
         Object* o = it->second;
-        if (o->activeInHierarchy() && (!best || o->id_ < best->id_)) best = o;
+        if (o->activeInHierarchy() && (!best || o->id() < best->id())) best = o;
     }
     return best;
 }
 
-Object* Scene::findWithTag(std::string_view tag) const {
-    Object* best = nullptr;
-    auto [b, e] = byTag_.equal_range(std::string(tag));
-    for (auto it = b; it != e; ++it) {
-        Object* o = it->second;
-        if (o->activeInHierarchy() && (!best || o->id_ < best->id_)) best = o;
-    }
-    return best;
-}
+}  // namespace
+
+void Scene::indexName(Object& o, bool add) { reindex(byName_, o.name_, o, add); }
+
+void Scene::indexTag(Object& o, bool add) { reindex(byTag_, o.tag_, o, add); }
+
+Object* Scene::find(std::string_view name) const { return firstShown(byName_, name); }
+
+Object* Scene::findWithTag(std::string_view tag) const { return firstShown(byTag_, tag); }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;

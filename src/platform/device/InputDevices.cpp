@@ -6,6 +6,10 @@ namespace eng {
 
 namespace {
 constexpr std::int64_t kMouse = -1;
+// A finger's pointer id: never negative, so it cannot be the mouse's.
+std::int64_t fingerPointer(const SDL_TouchFingerEvent& f) {
+    return static_cast<std::int64_t>(f.fingerId) & 0x7fffffffffffffffLL;
+}
 }
 
 InputDevices::InputDevices(Input& input, PointerWidgets* ui) : input_(input), ui_(ui) {
@@ -150,16 +154,13 @@ void InputDevices::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_FINGERDOWN:
-            pointerDown(static_cast<std::int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
-                        touchPixels(e.tfinger.x, e.tfinger.y));
+            pointerDown(fingerPointer(e.tfinger), touchPixels(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            pointerMove(static_cast<std::int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
-                        touchPixels(e.tfinger.x, e.tfinger.y));
+            pointerMove(fingerPointer(e.tfinger), touchPixels(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            pointerUp(static_cast<std::int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
-                      touchPixels(e.tfinger.x, e.tfinger.y));
+            pointerUp(fingerPointer(e.tfinger), touchPixels(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
