@@ -76,12 +76,46 @@ constexpr KeyedText kKeyedTexts[] = {
     {"ShareTexts/ID_text_ShareRecord", "share.record"},
     {"ShareTexts/ID_text_ShareRecordInvite", "share.record_invite"},
     {"ShareToastText", "share.copied"},
+    {"WindowShop/WindowShopTitle", "shop.title"},
+    {"WindowShop/LinePackCaption", "shop.discount_pack"},
+    {"WindowShop/FreeCoinsBlockCaption", "shop.free_coins"},
+    {"WindowShop/FreeCoinsBlockIdle", "shop.not_yet"},
+    {"WindowShop/ButtonFreeCoins/ButtonFreeCoinsText", "shop.watch"},
+    {"WindowShop/BonusTimeBlockCaption", "shop.hourly_bonus"},
+    {"WindowShop/BonusTimeBlockIdle", "shop.not_yet"},
+    {"WindowShop/ButtonBonus/ButtonBonusText", "shop.take"},
+    {"WindowBonusTime/WindowBonusTimeTitle", "bonus_time.title"},
+    {"WindowBonusTime/ButtonOk/ButtonOkText", "common.ok"},
+    {"WindowMysteryBox/WindowMysteryBoxTitle", "mystery_box.title"},
+    {"WindowLobby/BannerPackCaption", "shop.discount_pack"},
+    {"WindowLobby/BannerNextCaption", "shop.next_unlock"},
+};
+
+// Texts built around numbers: the key and the English pattern, whose places
+// the code that knows the numbers fills (Text::setArgs).
+struct PatternText {
+    const char* path;
+    const char* key;
+    const char* pattern;
+};
+constexpr PatternText kPatternTexts[] = {
+    {"DistanceText", "hud.distance", "{0}M"},
+    {"WindowLobby/LobbyBest", "lobby.best", "BEST {0} M"},
+    {"WindowSettings/SettingsMusicValue", "settings.percent", "{0}%"},
+    {"WindowSettings/SettingsSoundValue", "settings.percent", "{0}%"},
 };
 
 void keyTexts(eng::Scene& s) {
     for (const KeyedText& k : kKeyedTexts)
         if (eng::Object* o = style::findPath(s, k.path))
             if (auto* t = o->get<eng::Text>()) t->localizationKey = k.key;
+    for (const PatternText& k : kPatternTexts)
+        if (eng::Object* o = style::findPath(s, k.path))
+            if (auto* t = o->get<eng::Text>()) {
+                t->localizationKey = k.key;
+                t->pattern = k.pattern;
+                t->setArgs(t->args.empty() ? std::vector<std::string>{"0"} : t->args);
+            }
 }
 
 // Row `i` of the panel's body, from the top.
@@ -129,16 +163,6 @@ eng::Text& buttonRow(eng::Scene& s, eng::Object& body, SettingsControl& c, int i
     return *style::buttonText(b.object());
 }
 
-// A hidden text that the localisation service keeps in the current language.
-eng::Text& word(eng::Scene& s, eng::Object& parent, const std::string& name, const std::string& words, const std::string& key) {
-    eng::Object& o = element(s, name, parent, at({0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {10.0, 10.0}));
-    auto& t = o.add<eng::Text>();
-    t.text = words;
-    t.localizationKey = key;
-    o.hide();
-    return t;
-}
-
 }  // namespace
 
 void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
@@ -184,9 +208,9 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
                                 "settings.key_right", "ButtonKeyRight", [&c] { c.CaptureKeyRight(); });
     c.paletteText = &buttonRow(s, *w.body, c, SettingsControl::RowPalette, "SettingsPalette", "Colour-blind colours",
                                "settings.palette", "ButtonPalette", [&c] { c.TogglePalette(); });
-    c.wordListening = &word(s, *w.body, "SettingsWordListening", "Press a key", "settings.press_key");
-    c.wordOn = &word(s, *w.body, "SettingsWordOn", "On", "settings.on");
-    c.wordOff = &word(s, *w.body, "SettingsWordOff", "Off", "settings.off");
+    c.wordListening = &style::hiddenWord(s, *w.body, "SettingsWordListening", "Press a key", "settings.press_key");
+    c.wordOn = &style::hiddenWord(s, *w.body, "SettingsWordOn", "On", "settings.on");
+    c.wordOff = &style::hiddenWord(s, *w.body, "SettingsWordOff", "Off", "settings.off");
     style::closeButton(s, *w.panel, "ButtonClose").onClick.add([&c] { c.HideWindow(); });
 
     if (auto* list = s.findComponent<SoundListControl>()) c.music = list->audio;

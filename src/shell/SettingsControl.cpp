@@ -14,7 +14,11 @@ namespace {
 
 double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; }
 
-std::string percent(double v) { return std::to_string(static_cast<int>(std::lround(v * 100.0))) + "%"; }
+// A volume in whole percent, for its text's pattern ("{0}%", "%{0}", ...).
+void setPercent(eng::Text* t, double v) {
+    std::vector<std::string> n{std::to_string(static_cast<int>(std::lround(v * 100.0)))};
+    if (t && t->args != n) t->setArgs(std::move(n), "{0}%");
+}
 
 void setText(eng::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
@@ -159,8 +163,8 @@ void SettingsControl::update() {
 }
 
 void SettingsControl::lateUpdate() {
-    setText(musicValue, percent(musicVolume));
-    setText(soundValue, percent(soundVolume));
+    setPercent(musicValue, musicVolume);
+    setPercent(soundValue, soundVolume);
     const std::string listen = wordListening ? wordListening->text : std::string("...");
     setText(keyLeftText, listening_ < 0 ? listen : eng::Input::keyName(keyLeft));
     setText(keyRightText, listening_ > 0 ? listen : eng::Input::keyName(keyRight));

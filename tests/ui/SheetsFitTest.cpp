@@ -27,7 +27,12 @@ struct Screen {
 const Screen kScreens[] = {{"4:3", 1024, 768},          {"16:9", 1920, 1080},         {"21:9", 2520, 1080},
                            {"3:4 upright", 768, 1024}, {"9:16 upright", 1080, 1920}, {"9:20 upright", 1080, 2400},
                            {"1280x720", 1280, 720},    {"720x1600", 720, 1600}};
-const char* const kWindows[] = {"WindowMenu", "WindowNoMoney", "WindowCrash", "WindowReward", "WindowSettings"};
+const char* const kWindows[] = {"WindowMenu",     "WindowNoMoney",   "WindowCrash",      "WindowReward", "WindowSettings",
+                                "WindowShop",     "WindowBonusTime", "WindowMysteryBox", "WindowLobby",  "WindowVideo",
+                                "VideoCaptionDone"};
+// What a text built around numbers is checked with: wide digits, more of
+// them than a player is likely to see.
+const std::vector<std::string> kWideArgs{"88888", "88888"};
 // Shrunk below this share of its size a text no longer reads as the window meant it.
 constexpr double kSmallest = 0.4;
 
@@ -62,6 +67,8 @@ TEST(SheetsFit, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
     for (const std::string& lang : languages) {
         service->setLanguage(lang);
         ASSERT_NE(service->sheet(lang), nullptr) << lang << " does not read";
+        for (eng::Component* c : s.allComponents())
+            if (auto* t = dynamic_cast<eng::Text*>(c); t && !t->pattern.empty()) t->setArgs(kWideArgs);
         for (const auto& sc : kScreens) {
             layout.setScreen(sc.w, sc.h);
             for (const eng::UiElement& e : layout.update()) {
@@ -72,7 +79,8 @@ TEST(SheetsFit, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
                 EXPECT_TRUE(fit.drawn) << lang << " " << t->localizationKey;
                 EXPECT_TRUE(e.screen.x >= -1.0 && e.screen.y >= -1.0 && e.screen.x + e.screen.w <= sc.w + 1.0 &&
                             e.screen.y + e.screen.h <= sc.h + 1.0)
-                    << lang << ", " << sc.name << ": the box of \"" << t->text << "\" leaves the screen";
+                    << lang << ", " << sc.name << ": the box of \"" << t->text << "\" leaves the screen (" << e.screen.x << ", "
+                    << e.screen.y << ", " << e.screen.w << "x" << e.screen.h << ")";
                 EXPECT_TRUE(eng::fitsBox(fit, e.screen))
                     << lang << ", " << sc.name << ": \"" << t->text << "\" (" << t->localizationKey << ") is " << fit.width
                     << "x" << fit.height << " in a box of " << e.screen.w << "x" << e.screen.h;
