@@ -26,11 +26,11 @@ void setText(eng::Text* t, const std::string& s) {
 
 // Keys a player can steer with: not the ones the game keeps for itself.
 // Escape backs out, Enter presses the focused button, Ctrl is the hand brake
-// and 1, 2, 3 pick the camera.
+// and 1, 2, 3 pick the camera; the gamepad's directions always steer.
 bool steerable(eng::Key k) {
     using eng::Key;
     return k != Key::Escape && k != Key::Enter && k != Key::Ctrl && k != Key::Num1 && k != Key::Num2 &&
-           k != Key::Num3 && k != Key::Count;
+           k != Key::Num3 && k < Key::PadLeft;
 }
 
 }  // namespace
@@ -156,10 +156,10 @@ void SettingsControl::update() {
         HideWindow();
         return;
     }
-    if (in.keyDown(eng::Key::Up)) moveFocus(-1);
-    if (in.keyDown(eng::Key::Down)) moveFocus(+1);
-    if (in.keyDown(eng::Key::Left)) change(-1);
-    if (in.keyDown(eng::Key::Right)) change(+1);
+    if (in.directionDown(eng::Key::Up)) moveFocus(-1);
+    if (in.directionDown(eng::Key::Down)) moveFocus(+1);
+    if (in.directionDown(eng::Key::Left)) change(-1);
+    if (in.directionDown(eng::Key::Right)) change(+1);
 }
 
 void SettingsControl::lateUpdate() {

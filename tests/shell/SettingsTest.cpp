@@ -81,17 +81,30 @@ TEST_F(Settings, ARemappedSteeringKeySteersAfterARestart) {
     EXPECT_EQ(store().getString("SettingsKeyLeft"), "D");
     EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyLeft"))->text, "D");
 
+    // After each restart: which way each key steers. The arrow a key
+    // replaced no longer steers; the gamepad steers its own way whatever
+    // the keyboard's keys are, swapped ones too.
+    struct Case {
+        Key key;
+        float steers;
+    };
+    auto check = [&](const char* when, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            key(c.key, true);
+            EXPECT_EQ(steering(), c.steers) << when << ", " << eng::Input::keyName(c.key);
+            key(c.key, false);
+            EXPECT_EQ(steering(), 0.0f) << when << ", " << eng::Input::keyName(c.key) << " let go";
+        }
+    };
     launch();
-    key(Key::D, true);
-    EXPECT_EQ(steering(), -1.0f);
-    key(Key::D, false);
-    EXPECT_EQ(steering(), 0.0f);
-    // The arrow it replaced no longer steers; the other side is untouched.
-    key(Key::Left, true);
-    EXPECT_EQ(steering(), 0.0f);
-    key(Key::Left, false);
-    key(Key::Right, true);
-    EXPECT_EQ(steering(), 1.0f);
+    check("D for the left", {{Key::D, -1.0f}, {Key::Left, 0.0f}, {Key::Right, 1.0f}, {Key::PadLeft, -1.0f}, {Key::PadRight, 1.0f}});
+
+    openPanel();
+    click("WindowSettings/ButtonKeyLeft");
+    key(Key::Right, true);  // the right side's key: left takes it, right takes D
+    key(Key::Right, false);
+    launch();
+    check("swapped", {{Key::Right, -1.0f}, {Key::D, 1.0f}, {Key::Left, 0.0f}, {Key::PadLeft, -1.0f}, {Key::PadRight, 1.0f}});
 }
 
 TEST_F(Settings, AKeyTheOtherSideHasSwapsAndEscapeKeepsTheOldKey) {
@@ -163,7 +176,7 @@ TEST_F(Settings, VolumesAndThePaletteSurviveARestartApartFromTheMuteToggles) {
     EXPECT_EQ(settings->musicVolume, 1.0);
 }
 
-TEST_F(Settings, TheKeyboardReachesEveryRow) {
+TEST_F(Settings, TheKeyboardAndTheGamepadReachEveryRow) {
     launch();
     openPanel();
     EXPECT_EQ(settings->focus, SettingsControl::RowLanguage);
@@ -191,7 +204,21 @@ TEST_F(Settings, TheKeyboardReachesEveryRow) {
     key(Key::Escape, false);
     EXPECT_TRUE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
     key(Key::Escape, true);
+    key(Key::Escape, false);
     EXPECT_FALSE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    // The gamepad's d-pad moves and changes the rows as the arrows do; its
+    // directions are no steering keys to listen for.
+    openPanel();
+    key(Key::PadDown, true);
+    key(Key::PadDown, false);
+    EXPECT_EQ(settings->focus, SettingsControl::RowMusic);
+    key(Key::PadRight, true);
+    key(Key::PadRight, false);
+    EXPECT_NEAR(settings->musicVolume, 1.0, 1e-6);
+    click("WindowSettings/ButtonKeyLeft");
+    key(Key::PadLeft, true);
+    key(Key::PadLeft, false);
+    EXPECT_EQ(settings->listening(), -1);
 }
 
 }  // namespace
