@@ -9,8 +9,12 @@
 #include "platform/core/Localization.h"
 #include "platform/core/Ui.h"
 #include "run/SoundListControl.h"
+#include "scene/Look.h"
+#include "scene/LookPalette.h"
+#include "scene/SafePalette.h"
 #include "scene/Sounds.h"
 #include "scene/WindowStyle.h"
+#include "shell/PaletteMeshes.h"
 #include "shell/SettingsControl.h"
 
 #include <functional>
@@ -215,21 +219,37 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
 
     if (auto* list = s.findComponent<SoundListControl>()) c.music = list->audio;
 
-    // The palette: the bonus bars and the coin's plus on the HUD, in the
-    // colours of Okabe and Ito's set that stay apart for every kind of
-    // colour blindness (blue, reddish purple, yellow, bluish green).
+    // The palette: the bonus bars and the coin's plus on the HUD, and the
+    // pickups and coins on the road, in the colours of Okabe and Ito's set.
     const struct {
         const char* name;
         eng::Color safe;
     } swatches[] = {
-        {"BarMagnet", {0.0f, 0.447f, 0.698f, 1.0f}},
-        {"BarGhost", {0.80f, 0.475f, 0.655f, 1.0f}},
-        {"BarX5", {0.941f, 0.894f, 0.259f, 1.0f}},
-        {"CoinPlus", {0.0f, 0.62f, 0.451f, 1.0f}},
+        {"BarMagnet", safe::kMagnet},
+        {"BarGhost", safe::kGhost},
+        {"BarX5", safe::kX5},
+        {"CoinPlus", safe::kCoinPlus},
     };
     for (const auto& sw : swatches)
         if (eng::Object* obj = style::findAny(s, sw.name))
             if (auto* img = obj->get<eng::Image>()) c.swatches.push_back({img, img->color, sw.safe});
+    auto& meshes = c.object().add<PaletteMeshes>();
+    using look::Recolour;
+    const struct {
+        eng::MeshPtr usual;
+        eng::Color safe;
+        Recolour which;
+    } pieces[] = {
+        {look::x5Pickup(), safe::kX5, Recolour::Coloured},
+        {look::magnetPickup(), safe::kMagnet, Recolour::Coloured},
+        {look::ghostPickup(), safe::kGhost, Recolour::Coloured},
+        {look::portalPickup(), safe::kPortal, Recolour::Coloured},
+        {look::coin(2), safe::kCoinRed, Recolour::Reds},
+        {look::coinX5Look(1), safe::kCoinRed, Recolour::Reds},
+        {look::coinX5Look(2), safe::kCoinRed, Recolour::Reds},
+    };
+    for (const auto& p : pieces) meshes.swaps.push_back({p.usual, look::recoloured(p.usual, p.safe, p.which)});
+    c.meshes = &meshes;
 
     // The way in: a round button on the garage's top row, left of the shop;
     // upright, where that row is full, in the bottom left corner beside the

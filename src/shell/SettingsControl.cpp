@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "run/Buttons.h"
+#include "shell/PaletteMeshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,7 @@ void SettingsControl::applyKeys() {
 void SettingsControl::applyPalette() {
     for (const Swatch& s : swatches)
         if (s.image) s.image->color = palette == 1 ? s.safe : s.normal;
+    if (meshes) meshes->setOn(palette == 1);
 }
 
 void SettingsControl::moveFocus(int by) { focus = (focus + by + RowCount) % RowCount; }
@@ -186,6 +188,7 @@ void SettingsControl::remapRefs(const eng::RefRemap& r) {
     r(paletteText);
     for (auto*& o : rows) r(o);
     for (Swatch& s : swatches) r(s.image);
+    r(meshes);
     r(wordListening);
     r(wordOn);
     r(wordOff);

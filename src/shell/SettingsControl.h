@@ -28,6 +28,8 @@ class Slider;
 class Text;
 }  // namespace eng
 
+class PaletteMeshes;
+
 class SettingsControl : public eng::Behaviour<SettingsControl> {
 public:
     enum Row { RowLanguage, RowMusic, RowSound, RowKeyLeft, RowKeyRight, RowPalette, RowCount };
@@ -50,6 +52,7 @@ public:
         eng::Color normal, safe;
     };
     std::vector<Swatch> swatches;
+    PaletteMeshes* meshes = nullptr;  // and the pickups' and coins' meshes on the road
     // The words the rows show, filled by the localisation service.
     eng::Text* wordListening = nullptr;
     eng::Text* wordOn = nullptr;
