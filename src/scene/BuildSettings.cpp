@@ -215,6 +215,10 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     c.wordListening = &style::hiddenWord(s, *w.body, "SettingsWordListening", "Press a key", "settings.press_key");
     c.wordOn = &style::hiddenWord(s, *w.body, "SettingsWordOn", "On", "settings.on");
     c.wordOff = &style::hiddenWord(s, *w.body, "SettingsWordOff", "Off", "settings.off");
+    const char* const arrows[4][2] = {{"Left", "settings.arrow_left"}, {"Right", "settings.arrow_right"},
+                                      {"Up", "settings.arrow_up"}, {"Down", "settings.arrow_down"}};
+    for (int i = 0; i < 4; ++i)
+        c.wordArrows[i] = &style::hiddenWord(s, *w.body, std::string("SettingsWordArrow") + arrows[i][0], arrows[i][0], arrows[i][1]);
     style::closeButton(s, *w.panel, "ButtonClose").onClick.add([&c] { c.HideWindow(); });
 
     if (auto* list = s.findComponent<SoundListControl>()) c.music = list->audio;

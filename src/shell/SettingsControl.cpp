@@ -168,11 +168,17 @@ void SettingsControl::lateUpdate() {
     setPercent(musicValue, musicVolume);
     setPercent(soundValue, soundVolume);
     const std::string listen = wordListening ? wordListening->text : std::string("...");
-    setText(keyLeftText, listening_ < 0 ? listen : eng::Input::keyName(keyLeft));
-    setText(keyRightText, listening_ > 0 ? listen : eng::Input::keyName(keyRight));
+    setText(keyLeftText, listening_ < 0 ? listen : shownName(keyLeft));
+    setText(keyRightText, listening_ > 0 ? listen : shownName(keyRight));
     setText(paletteText, palette == 1 ? (wordOn ? wordOn->text : "On") : (wordOff ? wordOff->text : "Off"));
     for (int r = 0; r < RowCount; ++r)
         if (rows[r]) rows[r]->setActive(r == focus);
+}
+
+std::string SettingsControl::shownName(eng::Key k) const {
+    const int arrow = static_cast<int>(k) - static_cast<int>(eng::Key::Left);
+    if (arrow >= 0 && arrow < 4 && wordArrows[arrow]) return wordArrows[arrow]->text;
+    return eng::Input::keyName(k);
 }
 
 void SettingsControl::remapRefs(const eng::RefRemap& r) {
@@ -192,4 +198,5 @@ void SettingsControl::remapRefs(const eng::RefRemap& r) {
     r(wordListening);
     r(wordOn);
     r(wordOff);
+    for (auto*& w : wordArrows) r(w);
 }

@@ -57,6 +57,9 @@ public:
     eng::Text* wordListening = nullptr;
     eng::Text* wordOn = nullptr;
     eng::Text* wordOff = nullptr;
+    // The arrow keys' names, Left, Right, Up and Down in the player's words
+    // (a letter key shows its letter).
+    eng::Text* wordArrows[4]{};
 
     double musicVolume = 1.0;
     double soundVolume = 1.0;
@@ -86,6 +89,7 @@ public:
 private:
     void applyVolumes();
     void applyKeys();
+    std::string shownName(eng::Key k) const;  // a key as the button shows it
     void applyPalette();
     void moveFocus(int by);
     void change(int by);

@@ -2,6 +2,7 @@
 // what of them a restart of the game brings back.
 #include "platform/core/Engine.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Localization.h"
 #include "platform/core/Ui.h"
 #include "run/CarButtonPosition.h"
 #include "run/MenuWindowControl.h"
@@ -82,6 +83,11 @@ TEST_F(Settings, ARemappedSteeringKeySteersAfterARestart) {
     key(Key::D, false);
     EXPECT_EQ(settings->listening(), 0);
     EXPECT_EQ(store().getString("SettingsKeyLeft"), "D");
+    EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyLeft"))->text, "D");
+    // A letter shows as it is; an arrow in the player's own words.
+    engine->scene().findComponent<eng::Localization>()->setLanguage("Russian");
+    frame();
+    EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyRight"))->text, "Вправо");
     EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyLeft"))->text, "D");
 
     // After each restart: which way each key steers. The arrow a key
