@@ -152,7 +152,7 @@ eng::Slider& volumeRow(eng::Scene& s, eng::Object& body, SettingsControl& c, int
     auto& slider = bar.add<eng::Slider>();
     slider.setValueWithoutNotify(1.0);
     value = &style::textElement(s, name + "Value", *p.control, at({1.0, 0.5}, {1.0, 0.5}, {0.0, 0.0}, {100.0, kRowH}),
-                                "100%", 30.0, colors::kTextDim, eng::TextAnchor::MiddleRight, true);
+                                "100%", 30.0, colors::kTextDim, eng::TextAnchor::MiddleCenter, true);
     return slider;
 }
 

@@ -372,7 +372,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
         st::placeUpright(bannerRoot, centered({640, 250}, {0, 330}));
         st::picture(bannerRoot, "", colors::kPanel, st::kRadius);
         auto& banner = bannerRoot.add<BannerPromoPack>();
-        st::textElement(s, "BannerPackCaption", bannerRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {300, 40}), "DISCOUNT PACK",
+        st::textElement(s, "BannerPackCaption", bannerRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {272, 40}), "DISCOUNT PACK",
                         28.0, colors::kGold, eng::TextAnchor::MiddleLeft, true);
         const st::Place bchips = at({0.0, 1.0}, {0.0, 1.0}, {18, -56}, {338, 78});
         banner.pack1 = &packPicture(s, bannerRoot, "BannerPack1", 3, 5, bchips, 78.0);
