@@ -315,4 +315,18 @@ TEST_F(Settings, ThePalettesColoursReachThePickupsAndCoinsOnTheRoadAndThoseToCom
     }
 }
 
+// A map's name over its preview is a word like any other of the garage.
+TEST_F(Settings, TheGaragesMapNameReadsInThePlayersLanguage) {
+    launch();
+    openPanel();
+    auto* garage = style::findAny(engine->scene(), "WindowMenu")->get<MenuWindowControl>();
+    garage->saveMap = 2;
+    frame();
+    eng::Text* name = style::findPath(engine->scene(), "WindowMenu/MapName")->get<eng::Text>();
+    EXPECT_EQ(name->text, "Desert");
+    engine->scene().findComponent<eng::Localization>()->setLanguage("German");
+    frame();
+    EXPECT_EQ(name->text, "Wüste");
+}
+
 }  // namespace
