@@ -39,8 +39,11 @@ eng::MeshPtr recoloured(const eng::MeshPtr& m, const eng::Color& to, Recolour wh
     const float target = std::max(luma(to), 0.05f);
     for (eng::Color& c : copy->colors) {
         if (!picked(c, which)) continue;
-        // Lighter parts stay lighter (a glyph on its shield), glowing ones glow.
-        const float k = std::clamp(luma(c) / target, 0.35f, 2.5f);
+        // Lighter parts stay lighter (a glyph on its shield) and glowing ones
+        // glow, but no part gets brighter than it was: a pale body lifted
+        // past the palette's colour would wash out to white.
+        const float hi = std::max({c.r, c.g, c.b});
+        const float k = std::clamp(luma(c) / target, 0.35f, std::max(1.0f, hi));
         c = {to.r * k, to.g * k, to.b * k, c.a};
     }
     return copy;
