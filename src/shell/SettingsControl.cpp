@@ -165,6 +165,8 @@ void SettingsControl::update() {
 }
 
 void SettingsControl::lateUpdate() {
+    // Only the open panel shows these; a hidden one costs the run nothing.
+    if (window && !window->activeInHierarchy()) return;
     setPercent(musicValue, musicVolume);
     setPercent(soundValue, soundVolume);
     const std::string listen = wordListening ? wordListening->text : std::string("...");
