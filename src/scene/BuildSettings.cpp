@@ -252,7 +252,8 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
         {look::coinX5Look(1), safe::kCoinRed, Recolour::Reds},
         {look::coinX5Look(2), safe::kCoinRed, Recolour::Reds},
     };
-    for (const auto& p : pieces) meshes.swaps.push_back({p.usual, look::recoloured(p.usual, p.safe, p.which)});
+    for (const auto& p : pieces)
+        meshes.swaps.push_back({p.usual, [p] { return look::recoloured(p.usual, p.safe, p.which); }, nullptr});
     c.meshes = &meshes;
 
     // The way in: a round button on the garage's top row, left of the shop;

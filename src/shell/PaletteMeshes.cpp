@@ -7,10 +7,10 @@ void PaletteMeshes::watch() {
 }
 
 void PaletteMeshes::apply(eng::MeshRenderer& r) const {
-    for (const auto& [usual, safe] : swaps) {
-        const eng::MeshPtr& from = on_ ? usual : safe;
+    for (const Swap& s : swaps) {
+        const eng::MeshPtr& from = on_ ? s.usual : s.safe;
         if (r.mesh && r.mesh == from) {
-            r.mesh = on_ ? safe : usual;
+            r.mesh = on_ ? s.safe : s.usual;
             return;
         }
     }
@@ -18,7 +18,14 @@ void PaletteMeshes::apply(eng::MeshRenderer& r) const {
 
 void PaletteMeshes::setOn(bool on) {
     watch();
+    // Every renderer already wears this state's meshes (new ones are
+    // switched as they come): the start of a game with the palette off
+    // looks at nothing.
+    if (on == on_) return;
     on_ = on;
+    if (on_)
+        for (Swap& s : swaps)
+            if (!s.safe && s.make) s.safe = s.make();
     for (eng::Component* c : scene().allComponents())
         if (auto* r = dynamic_cast<eng::MeshRenderer*>(c)) apply(*r);
 }

@@ -6,7 +6,7 @@
 #include "platform/core/Render.h"
 #include "platform/core/Scene.h"
 
-#include <utility>
+#include <functional>
 #include <vector>
 
 class PaletteMeshes : public eng::Behaviour<PaletteMeshes>, public eng::SceneObserver {
@@ -15,8 +15,15 @@ public:
     // A copy watches nothing until it wakes.
     PaletteMeshes(const PaletteMeshes& o) : eng::Behaviour<PaletteMeshes>(o), eng::SceneObserver(), swaps(o.swaps), on_(o.on_) {}
 
-    // Each usual mesh and its copy in the palette.
-    std::vector<std::pair<eng::MeshPtr, eng::MeshPtr>> swaps;
+    // Each usual mesh and how to make its copy in the palette: made the
+    // first time the palette comes on, so a game that never uses it never
+    // pays for the copies.
+    struct Swap {
+        eng::MeshPtr usual;
+        std::function<eng::MeshPtr()> make;
+        eng::MeshPtr safe;
+    };
+    std::vector<Swap> swaps;
 
     bool on() const { return on_; }
     // Switches every renderer of the scene to the palette's meshes or back.
