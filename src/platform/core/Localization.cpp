@@ -232,13 +232,13 @@ bool rightToLeft(const std::string& englishName) {
     return false;
 }
 
-bool Localization::lookup(const std::string& key, std::string& out, std::string* language) {
-    if (language) *language = "English";
+bool Localization::lookup(const std::string& key, std::string& out, bool* inLanguage) {
+    if (inLanguage) *inLanguage = false;
     if (language_ != "English") {
         if (const Sheet* s = sheet(language_)) {
             if (auto it = s->texts.find(key); it != s->texts.end()) {
                 out = it->second;
-                if (language) *language = language_;
+                if (inLanguage) *inLanguage = true;
                 return true;
             }
             if (warned_.insert({language_, key}).second)
@@ -266,9 +266,9 @@ void Localization::fill(Text& t) {
     // With no sheet to go by (the resources not found), the scene's own
     // words beat showing a key.
     std::string s;
-    std::string from;
-    if (lookup(t.localizationKey, s, &from)) {
-        t.direction = rightToLeft(from) ? ReadingDirection::RightToLeft : ReadingDirection::LeftToRight;
+    bool inLanguage = false;
+    if (lookup(t.localizationKey, s, &inLanguage)) {
+        t.direction = inLanguage && rightToLeft(language_) ? ReadingDirection::RightToLeft : ReadingDirection::LeftToRight;
         if (s.find('{') != std::string::npos || !t.pattern.empty()) {
             t.pattern = std::move(s);
             t.text = formatText(t.pattern, t.args);

@@ -86,8 +86,9 @@ public:
 
 private:
     void fill(Text& t);
-    // `language`, when given, is told which sheet the text came from.
-    bool lookup(const std::string& key, std::string& out, std::string* language = nullptr);
+    // `inLanguage`, when given, is told whether the text came from the
+    // current language's sheet rather than the English one.
+    bool lookup(const std::string& key, std::string& out, bool* inLanguage = nullptr);
     std::string sheetFolder() const;
 
     std::string language_ = "English";
