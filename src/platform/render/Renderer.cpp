@@ -932,8 +932,18 @@ struct Renderer::Impl : SceneObserver {
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
+    // Where the camera stood for the last frame gathered. When the camera
+    // itself jumps (a new run back at the start line), the picture is a cut:
+    // it shows what is there at once, as the very first frame does, instead
+    // of taking every object for one placed anew.
+    Vec3 gatheredFrom{0.0};
+    bool gatheredBefore = false;
+
     void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
         const double now = scene.services().time.time();
+        const bool cut = gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump;
+        gatheredFrom = camPos;
+        gatheredBefore = true;
         for (auto& b : batches) b.instances.clear();
         batchIndex.clear();
         std::size_t used = 0;
@@ -953,7 +963,10 @@ struct Renderer::Impl : SceneObserver {
             // fog rather than appearing from nothing; bodies that move by
             // themselves do not, nor does a world moved with its camera.
             const Vec3 relNow = s.centre - camPos;
-            if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump) s.placedAt = now;
+            if (cut)
+                s.placedAt = -1e9;
+            else if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump)
+                s.placedAt = now;
             s.lastRel = relNow;
             s.seen = true;
             const DrawnMotion* dm = s.body ? &motionOf(s.body) : nullptr;
