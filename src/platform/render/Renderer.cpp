@@ -1300,7 +1300,8 @@ void Renderer::setEnvironment(const RenderEnvironment& env) { impl_->env = env; 
 const RenderEnvironment& Renderer::environment() const { return impl_->env; }
 
 void Renderer::update() {
-    impl_->particles.update(impl_->systems, impl_->scene.services().time.frameDeltaTime());
+    const Time& t = impl_->scene.services().time;
+    impl_->particles.update(impl_->systems, t.frameDeltaTime(), drawLag(t));
 }
 
 void Renderer::render(int width, int height, unsigned framebuffer) { impl_->render(width, height, framebuffer); }
