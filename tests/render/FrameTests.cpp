@@ -4,7 +4,7 @@
 // one (no display, no EGL) they are skipped.
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/device/Window.h"
+#include "render/GlContext.h"
 #include "scene/Look.h"
 #include "scene/LookPreview.h"
 
@@ -15,26 +15,9 @@
 
 namespace {
 
-constexpr int kW = 320, kH = 180;
+using rendertest::glWindow;
 
-// One hidden window (and GL context) for the whole test program.
-eng::Window* glWindow(std::string& why) {
-    static std::unique_ptr<eng::Window> w;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-        eng::WindowOptions o;
-        o.hidden = true;
-        o.width = 64;
-        o.height = 64;
-        o.vsync = false;
-        w = eng::Window::open(o, failure);
-    }
-    why = failure;
-    return w.get();
-}
+constexpr int kW = 320, kH = 180;
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
