@@ -2,6 +2,7 @@
 // the ghost look blends and comes back exactly, the picture is not mirrored
 // and does not change far from the origin. They need a GL context; without
 // one (no display, no EGL) they are skipped.
+#include "pickups/CarRenderControl.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "render/GlContext.h"
@@ -181,6 +182,33 @@ TEST_F(Frame, TheGhostLookShowsWhatIsBehindAndTheNormalLookComesBackExactly) {
     EXPECT_GT(changed, total * 7 / 10) << "the ghost car must look different";
     EXPECT_GT(blended, total * 9 / 10) << "the ghost car must be the car blended over what is behind it";
     EXPECT_GT(seeThrough, total * 9 / 10) << "what shows through must be what is behind the car";
+}
+
+// Over a dark road a see-through car alone only looks darker: the ghost car
+// glows a pale cyan of its own as well, and the normal look comes back.
+TEST_F(Frame, TheGhostCarGlowsOverTheRoadAndTurnsBackIntoTheCarExactly) {
+    buildPreview(1);
+    const eng::MaterialPtr mat = scene::look::material("PlayerCar");
+    auto& look = preview.car->add<CarRenderControl>();
+    look.mat = mat;
+    engine.frame(1.0 / 60.0);
+    const auto normal = draw();
+    look.GhostOn();
+    const auto ghost = draw();
+    // The plain see-through look, for comparison.
+    const eng::Color glow = mat->emission;
+    mat->emission = {0.0f, 0.0f, 0.0f, 0.0f};
+    const auto plain = draw();
+    mat->emission = glow;
+    look.GhostOff();
+    EXPECT_TRUE(draw() == normal) << "the normal look must be restored pixel for pixel";
+
+    const Rect r = carRect(0.25);
+    const Rgb g = mean(ghost, r.x0, r.y0, r.x1, r.y1), p = mean(plain, r.x0, r.y0, r.x1, r.y1);
+    const Rgb n = mean(normal, r.x0, r.y0, r.x1, r.y1);
+    EXPECT_GT(g.r + g.g + g.b, p.r + p.g + p.b + 90.0) << "brighter than the car merely see-through";
+    EXPECT_GT(g.b, g.r + 20.0) << "a cyan glow, whatever the car's colour";
+    EXPECT_GT(g.distance(n), 90.0) << "unlike the normal car";
 }
 
 TEST_F(Frame, FarFromTheOriginTheFrameIsTheSame) {
