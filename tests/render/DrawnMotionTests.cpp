@@ -100,6 +100,13 @@ TEST(DrawnMotion, WhatAMovingCarLeavesBehindAdvancesEvenlyEveryFrame) {
              trail.minVertexDistance = 0.01;  // a point every frame
              return [&trail] { return trail.points().empty() ? 0.0 : trail.points().back().position.z; };
          }},
+        {"the game's tyre trail, whose holder follows a rear wheel",
+         [](it::Play& p) -> Newest {
+             const auto trails = p.scene().findAllWithTag("SkidTrail");
+             if (trails.empty()) return {};
+             eng::Object* holder = trails.front();
+             return [holder] { return holder->position().z; };  // where the ribbon's head is drawn
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
