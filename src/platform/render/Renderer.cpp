@@ -929,9 +929,6 @@ struct Renderer::Impl : SceneObserver {
     std::size_t glowOffset = 0;
     std::vector<MeshInstance> glowInstances;
 
-    // Sorts what is to be drawn into batches, single items and shadows, and
-    // uploads the frame's instances.
-    // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
     // Where the camera stood for the last frame gathered. When the camera
     // itself jumps (a new run back at the start line), the picture is a cut:
     // it shows what is there at once, as the very first frame does, instead
@@ -939,6 +936,9 @@ struct Renderer::Impl : SceneObserver {
     Vec3 gatheredFrom{0.0};
     bool gatheredBefore = false;
 
+    // Sorts what is to be drawn into batches, single items and shadows, and
+    // uploads the frame's instances.
+    // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
     void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
         const double now = scene.services().time.time();
         const bool cut = gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump;
