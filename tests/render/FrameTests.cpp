@@ -363,4 +363,43 @@ TEST(FrameFade, ACutOfTheCameraShowsWhatIsThereAtOnce) {
     EXPECT_LT(st.frame().distance(st.fog()), 0.1 * shown.distance(st.fog())) << "placed after the cut: it fades in";
 }
 
+// Another map's scenery comes back where its tile has gone while it was
+// hidden: under another sky that is a new world, shown at once like the first
+// frame; under the same sky it is an object placed anew, and fades in.
+TEST(FrameFade, AWorldShownUnderAnotherSkyIsThereAtOnce) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    const struct {
+        const char* name;
+        bool newSky;
+    } cases[] = {{"another map", true}, {"the same map", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FadeStage st;
+        eng::Object& block = st.block("Scenery", 80.0);
+        st.begin();
+        st.frame();
+        block.hide();
+        for (double z = 15.0; z <= 300.0; z += 15.0) {  // driving on, no cut
+            st.cam.setPosition({0.0, 2.0, z});
+            st.frame();
+        }
+        block.setPosition({0.0, 0.0, 340.0});  // its tile has leapfrogged
+        if (c.newSky) {
+            eng::RenderEnvironment other = st.env;
+            other.skyTop = {0.1f, 0.1f, 0.3f, 1.0f};
+            st.renderer->setEnvironment(other);
+        }
+        block.show();
+        const Rgb first = st.frame();
+        for (int f = 0; f < 60; ++f) st.frame();
+        const Rgb settled = st.frame();
+        ASSERT_GT(settled.distance(st.fog()), 150.0) << "the block shows in the end";
+        if (c.newSky)
+            EXPECT_LT(first.distance(settled), 10.0) << "there at once";
+        else
+            EXPECT_LT(first.distance(st.fog()), 0.1 * settled.distance(st.fog())) << "it fades in";
+    }
+}
+
 }  // namespace

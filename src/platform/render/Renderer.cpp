@@ -99,6 +99,13 @@ constexpr double kTinyPixels = 2.5;
 constexpr double kFadeSeconds = 0.8;
 constexpr double kPlacedJump = 25.0;
 
+// Whether two environments show the same world: every map has a sky, fog
+// and ground of its own, so a change of them is a change of map.
+bool sameWorld(const RenderEnvironment& a, const RenderEnvironment& b) {
+    auto same = [](const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    return same(a.skyTop, b.skyTop) && same(a.skyHorizon, b.skyHorizon) && same(a.ground, b.ground);
+}
+
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
 // box around the triangles whose middle lies in it, in their mean colour
 // weighted by area (faces looking down are never seen and do not count).
@@ -930,18 +937,21 @@ struct Renderer::Impl : SceneObserver {
     std::vector<MeshInstance> glowInstances;
 
     // Where the camera stood for the last frame gathered. When the camera
-    // itself jumps (a new run back at the start line), the picture is a cut:
-    // it shows what is there at once, as the very first frame does, instead
-    // of taking every object for one placed anew.
+    // itself jumps (a new run back at the start line), or the world drawn is
+    // another map's, the picture is a cut: it shows what is there at once, as
+    // the very first frame does, instead of taking every object for one
+    // placed anew.
     Vec3 gatheredFrom{0.0};
     bool gatheredBefore = false;
+    bool worldChanged = false;
 
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
     void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
         const double now = scene.services().time.time();
-        const bool cut = gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump;
+        const bool cut = worldChanged || (gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump);
+        worldChanged = false;
         gatheredFrom = camPos;
         gatheredBefore = true;
         for (auto& b : batches) b.instances.clear();
@@ -1296,7 +1306,10 @@ std::unique_ptr<Renderer> Renderer::create(Scene& scene, std::string& error) {
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-void Renderer::setEnvironment(const RenderEnvironment& env) { impl_->env = env; }
+void Renderer::setEnvironment(const RenderEnvironment& env) {
+    if (!sameWorld(env, impl_->env)) impl_->worldChanged = true;
+    impl_->env = env;
+}
 const RenderEnvironment& Renderer::environment() const { return impl_->env; }
 
 void Renderer::update() {
