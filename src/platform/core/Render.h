@@ -132,6 +132,10 @@ public:
     double size = 0.3;      // m
     bool loop = true;
     bool playOnAwake = false;
+    // A body the object keeps up with by copying its position rather than by
+    // hanging under it (a volume that follows the car): its particles are
+    // born where that body is drawn, as they are under a body.
+    Object* movesWith = nullptr;
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
@@ -141,6 +145,7 @@ public:
     void onEnable() override {
         if (playOnAwake) play();
     }
+    void remapRefs(const RefRemap& r) override { r(movesWith); }
 
 private:
     bool playing_ = false;

@@ -99,6 +99,13 @@ constexpr double kTinyPixels = 2.5;
 constexpr double kFadeSeconds = 0.8;
 constexpr double kPlacedJump = 25.0;
 
+// Whether two environments show the same world: every map has a sky, fog
+// and ground of its own, so a change of them is a change of map.
+bool sameWorld(const RenderEnvironment& a, const RenderEnvironment& b) {
+    auto same = [](const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    return same(a.skyTop, b.skyTop) && same(a.skyHorizon, b.skyHorizon) && same(a.ground, b.ground);
+}
+
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
 // box around the triangles whose middle lies in it, in their mean colour
 // weighted by area (faces looking down are never seen and do not count).
@@ -929,11 +936,24 @@ struct Renderer::Impl : SceneObserver {
     std::size_t glowOffset = 0;
     std::vector<MeshInstance> glowInstances;
 
+    // Where the camera stood for the last frame gathered. When the camera
+    // itself jumps (a new run back at the start line), or the world drawn is
+    // another map's, the picture is a cut: it shows what is there at once, as
+    // the very first frame does, instead of taking every object for one
+    // placed anew.
+    Vec3 gatheredFrom{0.0};
+    bool gatheredBefore = false;
+    bool worldChanged = false;
+
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
     void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
         const double now = scene.services().time.time();
+        const bool cut = worldChanged || (gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump);
+        worldChanged = false;
+        gatheredFrom = camPos;
+        gatheredBefore = true;
         for (auto& b : batches) b.instances.clear();
         batchIndex.clear();
         std::size_t used = 0;
@@ -953,7 +973,10 @@ struct Renderer::Impl : SceneObserver {
             // fog rather than appearing from nothing; bodies that move by
             // themselves do not, nor does a world moved with its camera.
             const Vec3 relNow = s.centre - camPos;
-            if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump) s.placedAt = now;
+            if (cut)
+                s.placedAt = -1e9;
+            else if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump)
+                s.placedAt = now;
             s.lastRel = relNow;
             s.seen = true;
             const DrawnMotion* dm = s.body ? &motionOf(s.body) : nullptr;
@@ -1283,11 +1306,15 @@ std::unique_ptr<Renderer> Renderer::create(Scene& scene, std::string& error) {
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-void Renderer::setEnvironment(const RenderEnvironment& env) { impl_->env = env; }
+void Renderer::setEnvironment(const RenderEnvironment& env) {
+    if (!sameWorld(env, impl_->env)) impl_->worldChanged = true;
+    impl_->env = env;
+}
 const RenderEnvironment& Renderer::environment() const { return impl_->env; }
 
 void Renderer::update() {
-    impl_->particles.update(impl_->systems, impl_->scene.services().time.frameDeltaTime());
+    const Time& t = impl_->scene.services().time;
+    impl_->particles.update(impl_->systems, t.frameDeltaTime(), drawLag(t));
 }
 
 void Renderer::render(int width, int height, unsigned framebuffer) { impl_->render(width, height, framebuffer); }
