@@ -496,6 +496,50 @@ void neonScenery(MeshBuilder& mb) {
     }
 }
 
+// ----- what the cameras can see -----
+
+// Every camera that shows the roadside, all over the road and looking along
+// it: the run camera framed for every shape of screen from an upright phone
+// to beyond 21:9, the run's two other views, the preview and showroom, the
+// garage's map pictures.
+const std::vector<Viewpoint>& roadViewpoints() {
+    static const std::vector<Viewpoint> views = [] {
+        struct Fixed {
+            double height, pitch, fov;
+            bool widens;  // keeps the road's width in view on narrow screens
+        };
+        const Fixed fixed[] = {
+            {3.2, 8.0, 60.0, true}, {24.0, 48.0, 55.0, true},  // the run's second and third views
+            {4.4, 11.0, 60.0, false}, {9.0, 22.0, 55.0, false},  // preview, showroom
+            {8.5, 16.0, 60.0, false}, {2.9, 9.0, 30.0, false},   // the garage's pictures
+        };
+        std::vector<Viewpoint> v;
+        auto add = [&](double aspect, double height, double pitch, double fov) {
+            const double tv = std::tan(glm::radians(fov) * 0.5);
+            v.push_back({static_cast<float>(height), static_cast<float>(pitch), static_cast<float>(tv),
+                         static_cast<float>(tv * aspect)});
+        };
+        eng::Camera run;
+        run.framing = runCameraFraming(0.0);
+        for (double aspect = 0.4; aspect < 2.8; aspect += 0.02) {
+            eng::Camera::Framing f{};
+            run.framedAt(aspect, f);
+            add(aspect, f.localPosition.y, f.pitch, f.fieldOfView);
+            for (const Fixed& c : fixed) {
+                eng::Camera cam;
+                cam.fieldOfView = c.fov;
+                if (c.widens) {
+                    cam.narrowestAspect = 16.0 / 9.0;
+                    cam.widestFieldOfView = 130.0;
+                }
+                add(aspect, c.height, c.pitch, cam.verticalFieldOfView(aspect));
+            }
+        }
+        return v;
+    }();
+    return views;
+}
+
 // ----- far scenery around the horizon (modelled at radius 1000) -----
 
 // A ring of ridge columns: height(angle) in metres, coloured by height.
@@ -605,6 +649,10 @@ eng::MeshPtr buildHorizon(int map) {
         break;
     }
     }
+    // The far scenery stands around the camera, which sees it from the
+    // middle (0.8 of its size, so up to ~50 of its metres up): what faces
+    // outwards or sideways never shows.
+    mb.dropFacingAway({0.0f, 0.0f, 0.0f}, {0.0f, 60.0f, 0.0f});
     return mb.build("horizon" + std::to_string(map));
 }
 
@@ -740,6 +788,10 @@ eng::MeshPtr groundScenery(int map) {
     case 9: industrialScenery(mb); break;
     default: neonScenery(mb); break;
     }
+    // The cameras keep to the middle of the road (a shake aside): the backs
+    // and far ends of what stands beside it never show.
+    const float middle = (kLeft + kRight) * 0.5f;
+    mb.dropUnseen(roadViewpoints(), middle - 3.0f, middle + 3.0f);
     mesh = mb.build("ground" + std::to_string(m));
     return mesh;
 }

@@ -24,6 +24,13 @@ Color shade(const Color& c, float k);            // k < 1 darker, > 1 lighter (s
 Color mixc(const Color& a, const Color& b, float t);
 Color glow(const Color& c, float k);             // k > 1: scaled above 1, so it glows
 
+// A camera that may show a mesh, standing anywhere along z and looking
+// along +z: its height, how far it looks down, and the tangents of half its
+// vertical and horizontal fields of view.
+struct Viewpoint {
+    float height, pitchDeg, tanHalfV, tanHalfH;
+};
+
 class MeshBuilder {
 public:
     // Transform stack for everything added afterwards.
@@ -77,6 +84,14 @@ public:
     void polygonUp(const std::vector<vec2>& xz, float y, const Color& col);
 
     void append(const eng::Mesh& other);  // through the current transform
+
+    // Leaves out what no eye can see, for a software rasteriser pays for
+    // every triangle: faces turned away from every eye in the box [lo, hi].
+    void dropFacingAway(vec3 lo, vec3 hi);
+    // Faces that none of `views`, with x between xMin and xMax, sees from any
+    // z: turned away from all of them, or turned towards +z and out of the
+    // picture wherever a camera stands that faces their front.
+    void dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax);
     std::size_t triangleCount() const { return mesh_.indices.size() / 3; }
     eng::MeshPtr build(const std::string& name);
 
