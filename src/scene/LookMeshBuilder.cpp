@@ -404,6 +404,12 @@ void MeshBuilder::dropFacingAway(vec3 lo, vec3 hi) {
     keepTriangles(mesh_, [&](vec3 a, vec3, vec3, vec3 n) { return facesSomeEye(n, a, lo, hi); });
 }
 
+void MeshBuilder::dropInside(vec3 lo, vec3 hi) {
+    constexpr float kIn = 1e-3f;
+    auto inside = [&](vec3 p) { return glm::all(glm::greaterThan(p, lo + kIn)) && glm::all(glm::lessThan(p, hi - kIn)); };
+    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3) { return !(inside(a) && inside(b) && inside(c)); });
+}
+
 void MeshBuilder::dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax) {
     if (views.empty()) return;
     // A camera may sit a little off its height (a shake), and its field of

@@ -92,6 +92,8 @@ public:
     // z: turned away from all of them, or turned towards +z and out of the
     // picture wherever a camera stands that faces their front.
     void dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax);
+    // Faces buried in a solid box: every corner strictly inside it.
+    void dropInside(vec3 lo, vec3 hi);
     std::size_t triangleCount() const { return mesh_.indices.size() / 3; }
     eng::MeshPtr build(const std::string& name);
 
