@@ -474,4 +474,12 @@ eng::MeshPtr MeshBuilder::build(const std::string& name) {
     return m;
 }
 
+eng::MeshPtr buildWithDistant(MeshBuilder& near, MeshBuilder& far, const std::string& name, float pixels) {
+    eng::MeshPtr simple = far.build(name + ":distant");
+    auto m = std::const_pointer_cast<eng::Mesh>(near.build(name));
+    m->distant = std::move(simple);
+    m->distantPixels = pixels;
+    return m;
+}
+
 }  // namespace scene::look

@@ -92,7 +92,8 @@ public:
     // z: turned away from all of them, or turned towards +z and out of the
     // picture wherever a camera stands that faces their front.
     void dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax);
-    // Faces buried in a solid box: every corner strictly inside it.
+    // Faces buried in a solid box: every corner strictly inside it. The box
+    // is in the mesh's own axes, not through the transform.
     void dropInside(vec3 lo, vec3 hi);
     std::size_t triangleCount() const { return mesh_.indices.size() / 3; }
     eng::MeshPtr build(const std::string& name);
@@ -105,6 +106,10 @@ private:
     glm::mat4 m_{1.0f};
     std::vector<glm::mat4> stack_;
 };
+
+// `near` built as `name`, carrying `far` as its simpler look, which the
+// renderer draws while the mesh's radius on screen is under `pixels`.
+eng::MeshPtr buildWithDistant(MeshBuilder& near, MeshBuilder& far, const std::string& name, float pixels);
 
 // Triangulates a simple polygon (ear clipping); returns index triples into
 // `poly`, wound like the polygon.

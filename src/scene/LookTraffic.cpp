@@ -315,14 +315,10 @@ eng::MeshPtr trafficCar(int cls, int map) {
     const int m = (map >= 1 && map <= kMaps) ? map : 1;
     auto& mesh = cache[{c, m}];
     if (!mesh) {
-        MeshBuilder far;
+        MeshBuilder near, far;
+        buildTraffic(near, c, m, false);
         buildTraffic(far, c, m, true);
-        MeshBuilder mb;
-        buildTraffic(mb, c, m, false);
-        auto full = std::const_pointer_cast<eng::Mesh>(mb.build("traffic" + std::to_string(m) + "_" + std::to_string(c)));
-        full->distant = far.build(full->name + ":distant");
-        full->distantPixels = kDistantPixels;
-        mesh = full;
+        mesh = buildWithDistant(near, far, "traffic" + std::to_string(m) + "_" + std::to_string(c), kDistantPixels);
     }
     return mesh;
 }
