@@ -4,6 +4,7 @@
 #include "scene/Look.h"
 #include "scene/LookMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -65,10 +66,13 @@ void rock(MeshBuilder& mb, Scatter& sc, vec3 p, float size, const Color& c) {
 }
 
 // A building whose road-facing side and near end carry window rows.
+// `solids`, when given, gets the building's block.
+using Blocks = std::vector<std::pair<vec3, vec3>>;
 void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth, float z0, float z1, float height,
-              const Color& wall, const Color& window, float litShare, const Color& lit) {
+              const Color& wall, const Color& window, float litShare, const Color& lit, Blocks* solids = nullptr) {
     const float xc = side * (xNear + depth * 0.5f);
     mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f));
+    if (solids) solids->emplace_back(vec3(xc - depth * 0.5f, 0.0f, z0), vec3(xc + depth * 0.5f, height, z1));
     const float floorH = 3.4f;
     const float faceX = side * (xNear - 0.02f);
     for (float y = 2.2f; y + 1.6f < height; y += floorH) {
@@ -111,7 +115,9 @@ float edgeX(float side) { return side > 0 ? kRight + kShoulder : kLeft - kShould
 
 // ----- the ten sceneries -----
 
-void cityScenery(MeshBuilder& mb, bool night) {
+// `front` gets the blocks of the row along the road, which hide much of the
+// towers behind.
+void cityScenery(MeshBuilder& mb, bool night, Blocks& front) {
     Scatter sc(night ? 505 : 101);
     const Color walk = night ? rgb(0x3c3f48) : rgb(0xb9b8b2);
     sidewalks(mb, 7.0f, walk);
@@ -127,7 +133,7 @@ void cityScenery(MeshBuilder& mb, bool night) {
             const float len = std::min(sc.range(14.0f, 26.0f), kLen - 0.5f - z);
             const float h = sc.range(12.0f, night ? 40.0f : 34.0f);
             building(mb, sc, side, 25.0f + sc.range(0.0f, 3.0f), sc.range(12.0f, 18.0f), z, z + len, h, sc.pick(walls), window,
-                     night ? 0.55f : 0.0f, lit);
+                     night ? 0.55f : 0.0f, lit, &front);
             z += len + sc.range(3.0f, 7.0f);
         }
         // Back row: towers.
@@ -776,12 +782,13 @@ eng::MeshPtr groundScenery(int map) {
     auto& mesh = cache[m];
     if (mesh) return mesh;
     MeshBuilder mb;
+    Blocks front;
     switch (m) {
-    case 1: cityScenery(mb, false); break;
+    case 1: cityScenery(mb, false, front); break;
     case 2: desertScenery(mb); break;
     case 3: snowScenery(mb); break;
     case 4: forestScenery(mb); break;
-    case 5: cityScenery(mb, true); break;
+    case 5: cityScenery(mb, true, front); break;
     case 6: beachScenery(mb); break;
     case 7: canyonScenery(mb); break;
     case 8: farmScenery(mb); break;
@@ -792,6 +799,9 @@ eng::MeshPtr groundScenery(int map) {
     // and far ends of what stands beside it never show.
     const float middle = (kLeft + kRight) * 0.5f;
     mb.dropUnseen(roadViewpoints(), middle - 3.0f, middle + 3.0f);
+    float top = 0.0f;
+    for (const Viewpoint& v : roadViewpoints()) top = std::max(top, v.height + 1.0f);
+    mb.dropHiddenBehind(front, kLen, middle - 3.0f, middle + 3.0f, top, static_cast<float>(kThemes[m - 1].fogEnd));
     mesh = mb.build("ground" + std::to_string(m));
     return mesh;
 }

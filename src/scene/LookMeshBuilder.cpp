@@ -404,6 +404,53 @@ void MeshBuilder::dropFacingAway(vec3 lo, vec3 hi) {
     keepTriangles(mesh_, [&](vec3 a, vec3, vec3, vec3 n) { return facesSomeEye(n, a, lo, hi); });
 }
 
+void MeshBuilder::dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blocks, float period, float xMin, float xMax,
+                                   float top, float reach) {
+    if (blocks.empty()) return;
+    float reachRight = 0.0f, reachLeft = 0.0f;  // how far out the blocks go on each side
+    for (const auto& b : blocks) {
+        reachRight = std::max(reachRight, b.second.x);
+        reachLeft = std::min(reachLeft, b.first.x);
+    }
+    std::vector<std::pair<float, float>> spans;
+    // Whether every line from an eye to p passes through a block. Along a
+    // line the height at a given x does not depend on the eye's z, and is
+    // highest for the highest eye, so only that one need be tried; at a
+    // given x a block then hides p from a span of eye positions along z.
+    auto hidden = [&](vec3 p) {
+        for (float ex : {xMin, xMax}) {
+            spans.clear();
+            for (const auto& [lo, hi] : blocks) {
+                if ((p.x > 0.0f) != (lo.x > 0.0f)) continue;
+                for (int k = 0; k <= 4; ++k) {
+                    const float x = lo.x + (hi.x - lo.x) * static_cast<float>(k) / 4.0f;
+                    const float t = (x - ex) / (p.x - ex);
+                    if (t <= 0.0f || t >= 1.0f) continue;
+                    if (top + t * (p.y - top) >= hi.y - 1e-3f) continue;  // over the block
+                    for (int copy = -1; copy <= 1; ++copy) {
+                        const float z0 = lo.z + period * static_cast<float>(copy), z1 = hi.z + period * static_cast<float>(copy);
+                        spans.emplace_back((z0 - t * p.z) / (1.0f - t), (z1 - t * p.z) / (1.0f - t));
+                    }
+                }
+            }
+            std::sort(spans.begin(), spans.end());
+            float covered = std::max(p.z - reach, -period);
+            for (const auto& [a, b] : spans) {
+                if (a > covered + 1e-3f) break;
+                covered = std::max(covered, b);
+            }
+            if (covered < p.z) return false;
+        }
+        return true;
+    };
+    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3) {
+        const bool right = a.x > reachRight && b.x > reachRight && c.x > reachRight;
+        const bool left = a.x < reachLeft && b.x < reachLeft && c.x < reachLeft;
+        if (!right && !left) return true;
+        return !(hidden(a) && hidden(b) && hidden(c) && hidden((a + b + c) / 3.0f));
+    });
+}
+
 void MeshBuilder::dropInside(vec3 lo, vec3 hi) {
     constexpr float kIn = 1e-3f;
     auto inside = [&](vec3 p) { return glm::all(glm::greaterThan(p, lo + kIn)) && glm::all(glm::lessThan(p, hi - kIn)); };

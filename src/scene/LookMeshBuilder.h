@@ -92,6 +92,14 @@ public:
     // z: turned away from all of them, or turned towards +z and out of the
     // picture wherever a camera stands that faces their front.
     void dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax);
+    // Faces beside the road that solid blocks nearer the road hide from every
+    // eye: eyes stand with x between xMin and xMax, at most `top` high,
+    // anywhere along z from `reach` behind a face (farther off it is all
+    // fog) up to the face itself. The blocks repeat every `period` along z
+    // (tiles laid end to end), back to one period before the mesh; before
+    // that nothing hides anything. Faces not wholly beyond every block stay.
+    void dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blocks, float period, float xMin, float xMax, float top,
+                          float reach);
     // Faces buried in a solid box: every corner strictly inside it. The box
     // is in the mesh's own axes, not through the transform.
     void dropInside(vec3 lo, vec3 hi);

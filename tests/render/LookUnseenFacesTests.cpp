@@ -158,4 +158,80 @@ TEST(LookUnseenFaces, FarSceneryKeepsTheFacesTowardsTheMiddle) {
     EXPECT_LT(m->normals[m->indices[0]].z, -0.99f);
 }
 
+// Towers behind a row of blocks along the road, with gaps between the
+// blocks: the windows the row hides from every eye go, none that shows
+// through a gap or over the row.
+TEST(LookUnseenFaces, WhatTheRowAlongTheRoadHidesFromEveryEyeGoes) {
+    constexpr float kPeriod = 150.0f, kReach = 250.0f, kTop = 30.0f, kX0 = -3.0f, kX1 = 3.0f;
+    std::vector<std::pair<vec3, vec3>> row;
+    MeshBuilder all, kept;
+    for (MeshBuilder* mb : {&all, &kept}) {
+        row.clear();
+        for (float z = 0.0f; z < kPeriod - 10.0f; z += 30.0f) {
+            const float h = z < 60.0f ? 14.0f : 26.0f, len = 24.0f;  // a gap of 6 m after each
+            mb->box({32.0f, h * 0.5f, z + len * 0.5f}, {14.0f, h, len}, rgb(0x777777));
+            row.emplace_back(vec3(25.0f, 0.0f, z), vec3(39.0f, h, z + len));
+        }
+        for (float z = 5.0f; z < kPeriod; z += 40.0f)
+            for (float y = 2.0f; y < 40.0f; y += 4.0f)
+                for (float dz = 0.0f; dz < 12.0f; dz += 3.0f)
+                    mb->quadToward({50.0f, y, z + dz}, {50.0f, y, z + dz + 2.0f}, {50.0f, y + 1.6f, z + dz + 2.0f},
+                                   {50.0f, y + 1.6f, z + dz}, vec3(-1, 0, 0), rgb(0x334455));
+    }
+    kept.dropHiddenBehind(row, kPeriod, kX0, kX1, kTop, kReach);
+    const eng::MeshPtr full = all.build("full"), culled = kept.build("culled");
+    const std::set<Key> after = keys(*culled);
+    // Whether the segment from p to the eye runs through a block (or one a
+    // tile before).
+    auto blocked = [&](vec3 p, vec3 eye) {
+        for (const auto& [lo, hi] : row)
+            for (float copy : {-kPeriod, 0.0f}) {
+                const vec3 l = lo + vec3(0, 0, copy), h = hi + vec3(0, 0, copy), d = eye - p;
+                float t0 = 0.0f, t1 = 1.0f;
+                for (int k = 0; k < 3; ++k) {
+                    if (std::abs(d[k]) < 1e-6f) {
+                        if (p[k] <= l[k] || p[k] >= h[k]) t1 = -1.0f;
+                        continue;
+                    }
+                    float a = (l[k] - p[k]) / d[k], b = (h[k] - p[k]) / d[k];
+                    if (a > b) std::swap(a, b);
+                    t0 = std::max(t0, a);
+                    t1 = std::min(t1, b);
+                }
+                if (t0 < t1) return true;
+            }
+        return false;
+    };
+    int dropped = 0, seen = 0;
+    for (const Key& k : keys(*full)) {
+        if (after.count(k)) continue;
+        ++dropped;
+        const auto [ax, ay, az, bx, by, bz, cx, cy, cz] = k;
+        const vec3 a(ax, ay, az), b(bx, by, bz), c(cx, cy, cz);
+        const vec3 points[] = {a, b, c, (a + b) * 0.5f, (b + c) * 0.5f, (c + a) * 0.5f, (a + b + c) / 3.0f};
+        bool shows = false;
+        for (const vec3& p : points)
+            for (float x : {kX0, 0.0f, kX1})
+                for (float y : {2.0f, kTop * 0.5f, kTop})
+                    for (float z = std::max(p.z - kReach, -kPeriod); z <= p.z && !shows; z += 0.5f)
+                        shows = !blocked(p, {x, y, z});
+        if (shows) {
+            ++seen;
+            ADD_FAILURE() << "left out but seen: (" << a.x << ", " << a.y << ", " << a.z << ")";
+        }
+    }
+    EXPECT_EQ(seen, 0);
+    // Only tower windows go, a good part of the lower floors; none above
+    // the row's tallest block.
+    EXPECT_GT(dropped, 40);
+    EXPECT_EQ(facesOn(*culled, {-1, 0, 0}, {50.0f, 0, 0}) + dropped, facesOn(*full, {-1, 0, 0}, {50.0f, 0, 0}));
+    auto above = [](const eng::Mesh& m) {
+        int n = 0;
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3)
+            if (m.positions[m.indices[t]].x > 49.0f && m.positions[m.indices[t]].y > 26.0f) ++n;
+        return n;
+    };
+    EXPECT_EQ(above(*culled), above(*full));
+}
+
 }  // namespace
