@@ -38,8 +38,16 @@ int clampMap(int map) { return (map >= 1 && map <= kMaps) ? map : 1; }
 
 // ----- shared scenery pieces -----
 
+// A trunk up into the crown: its top, inside the crown, is left out.
+void trunk(MeshBuilder& mb, vec3 foot, float radius, float height, const Color& bark) {
+    mb.push();
+    mb.translate(foot);
+    mb.revolve({{0.0f, 0.0f}, {0.0f, radius}, {height, radius}}, 1, 4, {bark, bark});
+    mb.pop();
+}
+
 void pine(MeshBuilder& mb, vec3 p, float h, const Color& leaf, const Color* snow = nullptr) {
-    mb.cylinder({p.x, p.y + h * 0.12f, p.z}, 1, h * 0.05f, h * 0.24f, 4, rgb(0x5b3a21), rgb(0x5b3a21));
+    trunk(mb, p, h * 0.05f, h * 0.24f, rgb(0x5b3a21));
     for (int i = 0; i < 3; ++i) {
         const float y = p.y + h * (0.18f + 0.24f * static_cast<float>(i));
         const float r = h * (0.34f - 0.08f * static_cast<float>(i));
@@ -50,7 +58,7 @@ void pine(MeshBuilder& mb, vec3 p, float h, const Color& leaf, const Color* snow
 }
 
 void roundTree(MeshBuilder& mb, vec3 p, float h, const Color& leaf) {
-    mb.cylinder({p.x, p.y + h * 0.25f, p.z}, 1, h * 0.06f, h * 0.5f, 4, rgb(0x6b4a2b), rgb(0x6b4a2b));
+    trunk(mb, p, h * 0.06f, h * 0.5f, rgb(0x6b4a2b));
     mb.sphere({p.x, p.y + h * 0.65f, p.z}, {h * 0.33f, h * 0.3f, h * 0.33f}, 6, 3, leaf);
 }
 
