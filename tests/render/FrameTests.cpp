@@ -403,3 +403,52 @@ TEST(FrameFade, AWorldShownUnderAnotherSkyIsThereAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mesh with a simpler look of its own shows that look once it is small on
+// screen, and itself when near.
+TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    std::string error;
+    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
+    ASSERT_TRUE(target) << error;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    s.create("Cam").add<eng::Camera>().fieldOfView = 60.0;
+    auto near = std::const_pointer_cast<eng::Mesh>(scene::look::box({4.0, 4.0, 4.0}, {1.0f, 0.0f, 0.0f, 1.0f}));
+    auto full = std::make_shared<eng::Mesh>(*near);
+    full->distant = scene::look::box({4.0, 4.0, 4.0}, {0.0f, 1.0f, 0.0f, 1.0f});
+    full->distantPixels = 20.0f;  // the box's radius (3.5 m) at ~27 m in 180 rows
+    eng::Object& block = s.create("Block");
+    auto& mr = block.add<eng::MeshRenderer>();
+    mr.mesh = full;
+    mr.material = std::make_shared<eng::Material>();
+    mr.material->shading = eng::shading::kUnlit;
+    engine.begin();
+    auto renderer = eng::Renderer::create(s, error);
+    ASSERT_TRUE(renderer) << error;
+    eng::RenderEnvironment env;
+    env.fogStart = 500.0;
+    env.fogEnd = 900.0;
+    renderer->setEnvironment(env);
+    struct Case {
+        double z;
+        bool red, green;
+    };
+    for (const Case& c : {Case{12.0, true, false}, Case{60.0, false, true}}) {
+        SCOPED_TRACE(c.z);
+        block.setPosition({0.0, -2.0, c.z});
+        for (int f = 0; f < 60; ++f) {  // past the fade of an object placed anew
+            engine.frame(1.0 / 60.0);
+            renderer->render(kW, kH, target->framebuffer());
+        }
+        const auto px = target->readPixels();
+        const std::size_t i = (static_cast<std::size_t>(kH / 2) * kW + kW / 2) * 4;
+        EXPECT_EQ(px[i] > 200 && px[i + 1] < 60, c.red) << int(px[i]) << " " << int(px[i + 1]);
+        EXPECT_EQ(px[i + 1] > 200 && px[i] < 60, c.green) << int(px[i]) << " " << int(px[i + 1]);
+    }
+}
+
+}  // namespace

@@ -24,6 +24,10 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    // A simpler look of the same thing, drawn instead while the mesh's
+    // bounding radius covers fewer than `distantPixels` pixels on screen.
+    std::shared_ptr<const Mesh> distant;
+    float distantPixels = 0.0f;
     void computeBounds();
 };
 using MeshPtr = std::shared_ptr<const Mesh>;

@@ -88,6 +88,8 @@ struct GpuMesh {
     // rasteriser pays for every triangle, seen or not. `coarse` is three
     // stacked boxes (a car's wheels, body and cabin), `tiny` a single box.
     std::unique_ptr<GpuMesh> coarse, tiny;
+    std::unique_ptr<GpuMesh> distant;  // the mesh's own simpler look
+    float distantPixels = 0.0f;
     std::uint64_t lastUsed = 0;
 };
 
@@ -419,6 +421,7 @@ struct Renderer::Impl : SceneObserver {
     static void releaseMesh(GpuMesh& m) {
         if (m.coarse) releaseMesh(*m.coarse);
         if (m.tiny) releaseMesh(*m.tiny);
+        if (m.distant) releaseMesh(*m.distant);
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -525,6 +528,10 @@ struct Renderer::Impl : SceneObserver {
         if (g.chunks.empty() && m->indices.size() > 60 * 3) {
             g.coarse = std::make_unique<GpuMesh>(upload(standIn(*m, 3)));
             g.tiny = std::make_unique<GpuMesh>(upload(standIn(*m, 1)));
+        }
+        if (g.chunks.empty() && m->distant && !m->distant->indices.empty()) {
+            g.distant = std::make_unique<GpuMesh>(upload(m->distant));
+            g.distantPixels = m->distantPixels;
         }
         return &meshes.emplace(m.get(), std::move(g)).first->second;
     }
@@ -1001,6 +1008,8 @@ struct Renderer::Impl : SceneObserver {
                     g = g->tiny.get();
                 else if (g->coarse && px < kCoarsePixels)
                     g = g->coarse.get();
+                else if (g->distant && px < g->distantPixels)
+                    g = g->distant.get();
                 const BatchKey key{g, mr.material.get(), s.mirrored};
                 auto [it, isNew] = batchIndex.try_emplace(key, used);
                 if (isNew) {
