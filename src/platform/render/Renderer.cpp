@@ -2,6 +2,7 @@
 
 #include "platform/core/DrawnPose.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/LampReach.h"
 #include "platform/core/Object.h"
 #include "platform/render/Particles.h"
 #include "platform/core/Physics.h"
@@ -223,13 +224,15 @@ struct BatchKey {
     const GpuMesh* mesh;
     const Material* material;
     bool mirrored;
+    std::uint32_t lamps;  // the frame's lamps that reach it, one bit each
     bool operator==(const BatchKey& o) const {
-        return mesh == o.mesh && material == o.material && mirrored == o.mirrored;
+        return mesh == o.mesh && material == o.material && mirrored == o.mirrored && lamps == o.lamps;
     }
 };
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
-        return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31u) ^ (k.mirrored ? 0x9e37u : 0u);
+        return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31u) ^ (k.mirrored ? 0x9e37u : 0u) ^
+               (static_cast<std::size_t>(k.lamps) << 17);
     }
 };
 
@@ -246,6 +249,7 @@ struct SingleItem {
     const GpuMesh* mesh;
     double distance;
     MeshInstance instance;
+    std::uint32_t lamps = 0;
     std::size_t offset = 0;
 };
 
@@ -310,7 +314,6 @@ struct Renderer::Impl : SceneObserver {
     ParticleSim particles;
 
     Program meshPlain, meshLit, shadow, sprite, trail;
-    Program* meshProg = nullptr;  // the one this frame uses for lit meshes
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0, identityVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0, worldVbo = 0;
     GLuint shadowVao = 0, spriteVao = 0, trailVao = 0, worldVao = 0;
@@ -677,29 +680,69 @@ struct Renderer::Impl : SceneObserver {
     }
 
     struct LightSet {
-        std::array<glm::vec4, kMaxLights> pos{}, color{}, dir{};
+        std::array<lamps::Lamp, kMaxLights> lamp{};
+        std::array<glm::vec4, kMaxLights> color{};
         int count = 0;
+        std::uint32_t all() const { return count > 0 ? (1u << count) - 1u : 0u; }
+        std::uint32_t reaching(const Vec3& centreRel, double radius) const {
+            return lamps::reachMask(lamp.data(), count, glm::vec3(centreRel), static_cast<float>(radius));
+        }
     };
 
-    void setLightingUniforms(Program& p, const LightSet* ls, glm::vec3 fog) {
+    void setLightingUniforms(Program& p, glm::vec3 fog) {
         const glm::vec3 sun = glm::normalize(glm::vec3(env.sunDirection));
         glUniform3fv(p.u.sunDir, 1, &sun.x);
         const glm::vec3 sc = rgb(env.sunColor), as = rgb(env.ambientSky), ag = rgb(env.ambientGround);
         glUniform3fv(p.u.sunColor, 1, &sc.x);
         glUniform3fv(p.u.ambSky, 1, &as.x);
         glUniform3fv(p.u.ambGround, 1, &ag.x);
-        if (&p == &meshLit) {
-            const int n = ls ? ls->count : 0;
-            glUniform1i(p.u.lightCount, n);
-            if (n > 0) {
-                glUniform4fv(p.u.lightPos, n, &ls->pos[0].x);
-                glUniform4fv(p.u.lightColor, n, &ls->color[0].x);
-                glUniform4fv(p.u.lightDir, n, &ls->dir[0].x);
-            }
-        }
         const glm::vec3 fc = rgb(env.skyHorizon);
         glUniform3fv(p.u.fogColor, 1, &fc.x);
         glUniform3fv(p.u.fog, 1, &fog.x);
+    }
+
+    // Meshes draw with the plain program, or with the lit one given only
+    // the lamps that reach them (their own subset of the frame's lamps).
+    const LightSet* passLights = nullptr;
+    Program* passProgram = nullptr;
+    std::uint32_t uploadedLamps = 0;
+
+    void beginMeshPass(const glm::mat4& viewProj, const LightSet& ls, glm::vec3 fog) {
+        for (Program* p : {&meshPlain, &meshLit}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            setLightingUniforms(*p, fog);
+        }
+        passLights = &ls;
+        passProgram = &meshLit;
+        uploadedLamps = ~0u;
+    }
+
+    Program& useLamps(std::uint32_t mask) {
+        mask &= passLights ? passLights->all() : 0u;
+        Program& p = mask ? meshLit : meshPlain;
+        if (&p != passProgram) {
+            glUseProgram(p.id);
+            passProgram = &p;
+        }
+        if (mask && mask != uploadedLamps) {
+            std::array<glm::vec4, kMaxLights> pos{}, color{}, dir{};
+            int n = 0;
+            for (int i = 0; i < passLights->count; ++i) {
+                if (!(mask & (1u << i))) continue;
+                const auto k = static_cast<std::size_t>(i);
+                pos[static_cast<std::size_t>(n)] = passLights->lamp[k].pos;
+                dir[static_cast<std::size_t>(n)] = passLights->lamp[k].dir;
+                color[static_cast<std::size_t>(n)] = passLights->color[k];
+                ++n;
+            }
+            glUniform1i(p.u.lightCount, n);
+            glUniform4fv(p.u.lightPos, n, &pos[0].x);
+            glUniform4fv(p.u.lightColor, n, &color[0].x);
+            glUniform4fv(p.u.lightDir, n, &dir[0].x);
+            uploadedLamps = mask;
+        }
+        return p;
     }
 
     void setMaterial(Program& p, const Material& m, bool blend) {
@@ -783,9 +826,8 @@ struct Renderer::Impl : SceneObserver {
 
         const LightSet ls = pickLights(camPos, fr.reach);
         stats.lights = ls.count;
-        meshProg = ls.count > 0 ? &meshLit : &meshPlain;
 
-        gather(camPos, fr, farClip, 0.5 * height / std::tan(0.5 * fovy));
+        gather(camPos, fr, farClip, 0.5 * height / std::tan(0.5 * fovy), ls);
 
         const float fogStart = static_cast<float>(env.fogStart);
         const float fogEnd = static_cast<float>(std::max(env.fogStart + 1.0, env.fogEnd));
@@ -798,22 +840,21 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        beginMeshPass(viewProj, ls, normalFog);
         for (std::size_t i : batchOrder) {
             const Batch& b = batches[i];
             glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
-            setMaterial(*meshProg, *b.key.material, false);
+            setMaterial(useLamps(b.key.lamps), *b.key.material, false);
             drawMeshes(*b.key.mesh, b.offset, b.instances.size());
         }
         for (const SingleItem& c : chunked) {
             glFrontFace(c.slot->mirrored ? GL_CCW : GL_CW);
-            setMaterial(*meshProg, *c.slot->owner->material, false);
-            drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr);
+            drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr, ls);
         }
 
         // 2. Far scenery around the camera, fogged by its own amount.
         if (GpuMesh* h = env.horizon ? gpuMesh(env.horizon) : nullptr) {
-            useMeshProgram(meshPlain, viewProj, nullptr, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
+            useMeshProgram(meshPlain, viewProj, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
             glFrontFace(GL_CW);
             setMaterial(meshPlain, Material{}, false);
             drawMeshes(*h, horizonOffset, 1);
@@ -823,8 +864,8 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_CULL_FACE);
         const double reach = 0.85 * farClip;
         world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
-        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
-        setMaterial(*meshProg, Material{}, false);
+        beginMeshPass(viewProj, ls, normalFog);
+        setMaterial(useLamps(ls.all()), Material{}, false);
         drawWorld(groundVerts);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
@@ -835,7 +876,7 @@ struct Renderer::Impl : SceneObserver {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         world::buildSkyDome(env, 0.92 * farClip, skyVerts);
-        useMeshProgram(meshPlain, viewProj, nullptr, glm::vec3(0.0f, 1.0f, 0.0f));
+        useMeshProgram(meshPlain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
         Material sky;
         sky.shading = shading::kUnlit;
         setMaterial(meshPlain, sky, false);
@@ -858,10 +899,10 @@ struct Renderer::Impl : SceneObserver {
         // so that only its front-most surface blends (a ghost car shows the
         // road through it, not its own insides).
         glEnable(GL_CULL_FACE);
-        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        beginMeshPass(viewProj, ls, normalFog);
         for (const SingleItem& t : transparent) {
             glFrontFace(t.slot->mirrored ? GL_CCW : GL_CW);
-            setMaterial(*meshProg, *t.slot->owner->material, true);
+            setMaterial(useLamps(t.lamps), *t.slot->owner->material, true);
             glDepthMask(GL_TRUE);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthFunc(GL_LESS);
@@ -880,7 +921,7 @@ struct Renderer::Impl : SceneObserver {
             glowLook.color = Color{0.0f, 0.0f, 0.0f, 1.0f};
             glowLook.emission = Color{0.16f, 0.42f, 0.55f, 1.0f};
             glowLook.shading = shading::kUnlit;
-            setMaterial(*meshProg, glowLook, false);
+            setMaterial(useLamps(0), glowLook, false);
             for (std::size_t i = 0; i < transparent.size(); ++i) {
                 glFrontFace(transparent[i].slot->mirrored ? GL_CCW : GL_CW);
                 drawMeshes(*transparent[i].mesh, glowOffset + i, 1);
@@ -901,10 +942,12 @@ struct Renderer::Impl : SceneObserver {
         finishState(width, height);
     }
 
-    void useMeshProgram(Program& p, const glm::mat4& viewProj, const LightSet* ls, glm::vec3 fog) {
+    void useMeshProgram(Program& p, const glm::mat4& viewProj, glm::vec3 fog) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(p, ls, fog);
+        setLightingUniforms(p, fog);
+        passLights = nullptr;
+        passProgram = &p;
     }
 
     LightSet pickLights(const Vec3& camPos, double reach) {
@@ -927,13 +970,14 @@ struct Renderer::Impl : SceneObserver {
             const float k = static_cast<float>(l.intensity);
             const auto idx = static_cast<std::size_t>(i);
             ls.color[idx] = glm::vec4(l.color.r * k, l.color.g * k, l.color.b * k, 0.0f);
+            lamps::Lamp& lamp = ls.lamp[idx];
             if (l.type == Light::Type::Directional) {
-                ls.pos[idx] = glm::vec4(0.0f, 0.0f, 0.0f, -1.0f);
-                ls.dir[idx] = glm::vec4(dir, -2.0f);
+                lamp.pos = glm::vec4(0.0f, 0.0f, 0.0f, -1.0f);
+                lamp.dir = glm::vec4(dir, -2.0f);
             } else {
-                ls.pos[idx] = glm::vec4(glm::vec3(rel), static_cast<float>(std::max(0.01, l.range)));
+                lamp.pos = glm::vec4(glm::vec3(rel), static_cast<float>(std::max(0.01, l.range)));
                 const float cosHalf = static_cast<float>(std::cos(std::clamp(l.spotAngle, 1.0, 179.0) * 0.5 * kDegToRad));
-                ls.dir[idx] = glm::vec4(dir, l.type == Light::Type::Spot ? cosHalf : -2.0f);
+                lamp.dir = glm::vec4(dir, l.type == Light::Type::Spot ? cosHalf : -2.0f);
             }
         }
         return ls;
@@ -955,7 +999,7 @@ struct Renderer::Impl : SceneObserver {
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
-    void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
+    void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian, const LightSet& ls) {
         const double now = scene.services().time.time();
         const bool cut = worldChanged || (gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump);
         worldChanged = false;
@@ -998,10 +1042,11 @@ struct Renderer::Impl : SceneObserver {
                 inst.fog = static_cast<float>(1.0 - t * t * (3.0 - 2.0 * t));
             }
             const std::string& shade = mr.material->shading;
+            const std::uint32_t lamps = shade == shading::kUnlit ? 0u : ls.reaching(rel, s.radius);
             if (shade == shading::kTransparent) {
-                transparent.push_back({&s, g, glm::length(rel), inst});
+                transparent.push_back({&s, g, glm::length(rel), inst, lamps});
             } else if (!g->chunks.empty()) {
-                chunked.push_back({&s, g, glm::length(rel), inst});
+                chunked.push_back({&s, g, glm::length(rel), inst, lamps});
             } else {
                 const double px = s.radius * pixelsPerRadian / std::max(glm::length(rel), 1e-3);
                 if (g->tiny && px < kTinyPixels)
@@ -1010,7 +1055,7 @@ struct Renderer::Impl : SceneObserver {
                     g = g->coarse.get();
                 else if (g->distant && px < g->distantPixels)
                     g = g->distant.get();
-                const BatchKey key{g, mr.material.get(), s.mirrored};
+                const BatchKey key{g, mr.material.get(), s.mirrored, lamps};
                 auto [it, isNew] = batchIndex.try_emplace(key, used);
                 if (isNew) {
                     if (used == batches.size()) batches.emplace_back();
@@ -1079,13 +1124,18 @@ struct Renderer::Impl : SceneObserver {
     }
 
     // The pieces of a chunked mesh that are in view, as runs of the index buffer.
-    void drawChunks(const GpuMesh& g, const Slot& s, std::size_t offset, const Vec3& camPos, const Frustum& fr) {
+    void drawChunks(const GpuMesh& g, const Slot& s, std::size_t offset, const Vec3& camPos, const Frustum& fr,
+                    const LightSet& ls) {
         glBindVertexArray(g.vao);
         bindInstance(instanceVbo, offset);
         ++stats.instances;
+        const Material& material = *s.owner->material;
+        const bool lit = material.shading != shading::kUnlit;
         GLsizei runFirst = 0, runCount = 0;
+        std::uint32_t runLamps = 0;
         auto flush = [&] {
             if (runCount == 0) return;
+            setMaterial(useLamps(runLamps), material, false);
             glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
             ++stats.drawCalls;
@@ -1098,6 +1148,9 @@ struct Renderer::Impl : SceneObserver {
                 flush();
                 continue;
             }
+            const std::uint32_t lamps = lit ? ls.reaching(centre, c.radius * s.maxScale) : 0u;
+            if (runCount > 0 && lamps != runLamps) flush();
+            runLamps = lamps;
             if (runCount == 0) runFirst = c.first;
             runCount += c.count;
         }
@@ -1141,7 +1194,7 @@ struct Renderer::Impl : SceneObserver {
         if (shadows.empty()) return;
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(shadow, nullptr, fog);
+        setLightingUniforms(shadow, fog);
         glBindVertexArray(shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
@@ -1197,7 +1250,7 @@ struct Renderer::Impl : SceneObserver {
         if (trailVerts.empty()) return;
         glUseProgram(trail.id);
         glUniformMatrix4fv(trail.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(trail, nullptr, fog);
+        setLightingUniforms(trail, fog);
         glBindVertexArray(trailVao);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVerts.size() * sizeof(TrailVertex)), trailVerts.data(),
@@ -1278,7 +1331,7 @@ struct Renderer::Impl : SceneObserver {
                      GL_STREAM_DRAW);
         auto draw = [&](std::size_t first, std::size_t count, glm::vec3 f) {
             if (count == 0) return;
-            setLightingUniforms(sprite, nullptr, f);
+            setLightingUniforms(sprite, f);
             for (GLuint i = 0; i < 2; ++i)
                 glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
                                       reinterpret_cast<const void*>(first * sizeof(SpriteInstance) + i * 16));
