@@ -46,6 +46,7 @@ struct Proxy {
     std::uint64_t movedStep = 0;       // step in which it was last moved or added
     const BodyRec* owner = nullptr;    // the body it belongs to (a body: itself)
     bool dynamic = false;              // a dynamic (not kinematic) body
+    bool heard = true;                 // a component its pairs would reach listens to triggers
 };
 
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
@@ -59,6 +60,23 @@ bool wants(const Proxy& a, const Proxy& b) {
     if (!(a.collideMask & b.layerBits) || !(b.collideMask & a.layerBits)) return false;
     if (a.kind == Kind::Trigger || b.kind == Kind::Trigger) return !(a.owner && a.owner == b.owner);
     return a.dynamic || b.dynamic;
+}
+
+// Hundreds of pooled volumes lie in the ground and in each other, most of
+// them with nobody to tell. Such a pair still has its place in the pair
+// list and its contact record, made when it begins exactly as for any
+// other (their order decides the order of every callback and of the
+// solver's contacts), but it is never looked at again nor reported.
+bool unheard(const Proxy& a, const Proxy& b) {
+    return (a.kind == Kind::Trigger || b.kind == Kind::Trigger) && !a.heard && !b.heard;
+}
+
+// Whether the contact tracker would call a component of `o` for a trigger
+// pair: it asks every component, enabled or not.
+bool listensToTriggers(const Object& o) {
+    for (const auto& c : o.components())
+        if (c->physicsListens() & Component::kTriggerCallbacks) return true;
+    return false;
 }
 
 struct ColliderRec : Proxy {
@@ -388,8 +406,9 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     const Proxy* a = proxyOf(o0);
     const Proxy* b = proxyOf(o1);
     const std::uint64_t step = static_cast<Dispatcher&>(d).step;
-    if (a && b && a->kind != Kind::Body && b->kind != Kind::Body && pair.m_algorithm && a->movedStep != step &&
-        b->movedStep != step)
+    const bool silent = a && b && unheard(*a, *b);
+    if (pair.m_algorithm && (silent || (a && b && a->kind != Kind::Body && b->kind != Kind::Body &&
+                                        a->movedStep != step && b->movedStep != step)))
         return;
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
@@ -397,7 +416,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     if (!pair.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
-    static_cast<Dispatcher&>(d).processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
+    if (!silent) static_cast<Dispatcher&>(d).processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -559,7 +578,44 @@ struct BulletPhysics::Impl {
             wr->slot = wheels.size();
             wheels.push_back(std::move(wr));
             unsorted = true;
+        } else if ((c.physicsListens() & Component::kTriggerCallbacks) && inWorld(c.object())) {
+            listenersGained = true;
         }
+    }
+
+    // Whether a collider or body of `o` already stands in the world, its
+    // pairs found without the listener just added.
+    static bool inWorld(const Object& o) {
+        for (const auto& c : o.components()) {
+            if (auto* col = dynamic_cast<const Collider*>(c.get())) {
+                const auto* r = static_cast<const ColliderRec*>(col->backendData);
+                if (r && r->c == col && r->place != ColliderRec::Place::Out) return true;
+            } else if (auto* rb = dynamic_cast<const Rigidbody*>(c.get())) {
+                const auto* b = dynamic_cast<const BodyRec*>(rb->backend());
+                if (b && b->inWorld) return true;
+            }
+        }
+        return false;
+    }
+    bool listenersGained = false;
+    static bool hearsTriggers(const BodyRec& b) {
+        return listensToTriggers(b.rb->object()) ||
+               std::any_of(b.members.begin(), b.members.end(),
+                           [](const ColliderRec* r) { return listensToTriggers(r->c->object()); });
+    }
+
+    // A listener joined an object already in the world: its pairs that
+    // were left alone are looked at again in this step, as if it had moved.
+    void hearNewListeners() {
+        if (!listenersGained) return;
+        listenersGained = false;
+        for (auto& r : colliders) {
+            if (r->place != ColliderRec::Place::Own || r->heard) continue;
+            r->heard = listensToTriggers(r->c->object()) || (r->body && listensToTriggers(r->body->rb->object()));
+            if (r->heard) r->movedStep = step;
+        }
+        for (auto& b : bodies)
+            if (b->inWorld && !b->heard) b->heard = hearsTriggers(*b);
     }
 
     void queue(ColliderRec& r) {
@@ -727,6 +783,7 @@ struct BulletPhysics::Impl {
         r.object->forceActivationState(ISLAND_SLEEPING);  // we move it; the world need not look
         r.body = under;
         r.owner = under;
+        r.heard = listensToTriggers(o) || (under && listensToTriggers(under->rb->object()));
         r.place = ColliderRec::Place::Own;
         r.movedStep = step;
         world.addCollisionObject(r.object.get(), group(r), mask(r));
@@ -960,6 +1017,7 @@ struct BulletPhysics::Impl {
             b.layerBits |= r->layerBits;
         }
         b.collideMask = maskOf(b.layerBits);
+        b.heard = hearsTriggers(b);
         b.com = b.customCom ? b.customComValue : (volume > 0.0 ? centroid / volume : Vec3(0.0));
 
         // Inertia from the colliders' shares of the mass by volume (products of
@@ -1403,6 +1461,7 @@ struct BulletPhysics::Impl {
         syncBodiesBefore();
         syncColliders(scene);
         syncBodiesAfter();
+        hearNewListeners();
         moveAll = false;
         stats.colliders = ownCount;
 
