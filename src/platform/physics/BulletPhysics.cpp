@@ -388,6 +388,7 @@ struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::uint64_t step = 0;
     std::vector<Processed> processed;  // the pairs looked at in this step
+    btManifoldArray scratch;
     // Bullet would skip pairs of two resting objects; which pairs count is
     // ours to say (a static trigger meets a static collider).
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -396,27 +397,43 @@ struct Dispatcher : btCollisionDispatcher {
         if (pa && pb) return wants(*pa, *pb);
         return btCollisionDispatcher::needsCollision(a, b);
     }
+    // The pair list in its own order, as Bullet walks it, without two calls
+    // through pointers for each of the hundreds of pairs that need nothing.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) near(pairs[i], info);
+    }
+    void near(btBroadphasePair& pair, const btDispatcherInfo& info);
 };
 
-// Skips pairs of two unmoved static colliders or triggers: what they found
-// the last time still holds, and hundreds of pooled objects stand still.
-void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+// Pairs of two static colliders or triggers are looked at only when one of
+// them moved (what they found the last time still holds, and hundreds of
+// pooled objects stand still), and never again once made if nobody hears
+// of them. A pair with a body in it is looked at every step.
+void Dispatcher::near(btBroadphasePair& pair, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const Proxy* a = proxyOf(o0);
     const Proxy* b = proxyOf(o1);
-    const std::uint64_t step = static_cast<Dispatcher&>(d).step;
+    const bool standing = a && b && a->kind != Kind::Body && b->kind != Kind::Body;
     const bool silent = a && b && unheard(*a, *b);
-    if (pair.m_algorithm && (silent || (a && b && a->kind != Kind::Body && b->kind != Kind::Body &&
-                                        a->movedStep != step && b->movedStep != step)))
-        return;
+    if (pair.m_algorithm && standing && (silent || (a->movedStep != step && b->movedStep != step))) return;
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm) pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-    if (!pair.m_algorithm) return;
+    if (!pair.m_algorithm) {
+        pair.m_algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return;
+        if (standing && silent) {
+            // Most kinds make their contact record when they are made; the
+            // rest make it when first looked at, and must, to keep its place.
+            scratch.resize(0);
+            pair.m_algorithm->getAllContactManifolds(scratch);
+            if (scratch.size() > 0) return;
+        }
+    }
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
-    if (!silent) static_cast<Dispatcher&>(d).processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
+    if (!silent) processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -515,7 +532,6 @@ struct BulletPhysics::Impl {
 
     explicit Impl(BulletPhysics& s) : self(s) {
         matrix.fill(~0u);
-        dispatcher.setNearCallback(&nearCallback);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setInternalTickCallback(&Impl::preTick, this, true);
@@ -526,7 +542,7 @@ struct BulletPhysics::Impl {
 
     ~Impl() {
         for (auto& r : colliders)
-            if (r->place == ColliderRec::Place::Own) world.removeCollisionObject(r->object.get());
+            if (r->place == ColliderRec::Place::Own) removeOwn(*r->object);
         for (auto& b : bodies)
             if (b->inWorld) world.removeRigidBody(b->body.get());
     }
@@ -541,6 +557,25 @@ struct BulletPhysics::Impl {
     static int mask(const Proxy& p) { return static_cast<int>(p.collideMask); }
 
     btVector3 toWorld(const Vec3& p) const { return bt(p - origin); }
+
+    // Static colliders and triggers live in the broadphase only, not in the
+    // world's list of objects: Bullet walks that list several times a step
+    // (bounds, islands, kinematic state), and hundreds of pooled objects
+    // standing still need none of it. They meet, and are met, exactly as
+    // objects the world holds (the same bounds, filter and proxy order).
+    void addOwn(btCollisionObject& o, int groupBits, int maskBits) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o, groupBits,
+                                                     maskBits, &dispatcher));
+    }
+    void removeOwn(btCollisionObject& o) {
+        btBroadphaseProxy* p = o.getBroadphaseHandle();
+        if (!p) return;
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(p, &dispatcher);
+        broadphase.destroyProxy(p, &dispatcher);
+        o.setBroadphaseHandle(nullptr);
+    }
     Vec3 toScene(const btVector3& p) const { return vec(p) + origin; }
 
     // ----- registry -----
@@ -730,7 +765,7 @@ struct BulletPhysics::Impl {
     void takeOut(ColliderRec& r) {
         if (r.place == ColliderRec::Place::Own) {
             forgetStaticPairs(&r);
-            world.removeCollisionObject(r.object.get());
+            removeOwn(*r.object);
             --ownCount;
         } else if (r.place == ColliderRec::Place::Member && r.body) {
             BodyRec& b = *r.body;
@@ -786,7 +821,7 @@ struct BulletPhysics::Impl {
         r.heard = listensToTriggers(o) || (under && listensToTriggers(under->rb->object()));
         r.place = ColliderRec::Place::Own;
         r.movedStep = step;
-        world.addCollisionObject(r.object.get(), group(r), mask(r));
+        addOwn(*r.object, group(r), mask(r));
         ++ownCount;
         ++stats.moved;
     }
@@ -849,8 +884,8 @@ struct BulletPhysics::Impl {
             r->collideMask = maskOf(r->layerBits);
             if (r->place == ColliderRec::Place::Own) {
                 forgetStaticPairs(r.get());
-                world.removeCollisionObject(r->object.get());
-                world.addCollisionObject(r->object.get(), group(*r), mask(*r));
+                removeOwn(*r->object);
+                addOwn(*r->object, group(*r), mask(*r));
                 r->movedStep = step;
             }
         }
