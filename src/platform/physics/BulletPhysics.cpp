@@ -401,9 +401,51 @@ struct Dispatcher : btCollisionDispatcher {
     // through pointers for each of the hundreds of pairs that need nothing.
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
         btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i) near(pairs[i], info);
+        for (int i = 0; i < pairs.size(); ++i)
+            if (pairs[i].m_internalTmpValue != kSettled) near(pairs[i], info);
     }
+    // Marks a pair nobody hears once it is made, in the pair itself (Bullet
+    // clears the field when it makes a pair and leaves it alone after), so
+    // that walking past it touches nothing else.
+    static constexpr int kSettled = 1;
     void near(btBroadphasePair& pair, const btDispatcherInfo& info);
+
+    // What the solver's islands are built from: Bullet walks every contact
+    // record each step and keeps those with an awake object in them, which
+    // here means a body; standing colliders and triggers always rest. So it
+    // is shown only the records with a body in them, in their order in the
+    // full list (where they stand in it is kept by Bullet as it swaps).
+    mutable std::vector<btPersistentManifold*> moving;
+    mutable bool movingChanged = false;
+    static bool withBody(const btCollisionObject* a, const btCollisionObject* b) {
+        const Proxy* pa = proxyOf(a);
+        const Proxy* pb = proxyOf(b);
+        return !pa || !pb || pa->kind == Kind::Body || pb->kind == Kind::Body;
+    }
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+        if (withBody(a, b)) {
+            moving.push_back(m);
+            movingChanged = true;
+        }
+        return m;
+    }
+    void releaseManifold(btPersistentManifold* m) override {
+        auto it = std::find(moving.begin(), moving.end(), m);
+        if (it != moving.end()) moving.erase(it);
+        btCollisionDispatcher::releaseManifold(m);
+        movingChanged = true;  // the last record of the full list took this one's place
+    }
+    int getNumManifolds() const override {
+        if (movingChanged) {
+            std::sort(moving.begin(), moving.end(),
+                      [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+            movingChanged = false;
+        }
+        return static_cast<int>(moving.size());
+    }
+    btPersistentManifold* getManifoldByIndexInternal(int i) override { return moving[static_cast<std::size_t>(i)]; }
+    int allManifolds() const { return btCollisionDispatcher::getNumManifolds(); }
 };
 
 // Pairs of two static colliders or triggers are looked at only when one of
@@ -417,7 +459,10 @@ void Dispatcher::near(btBroadphasePair& pair, const btDispatcherInfo& info) {
     const Proxy* b = proxyOf(o1);
     const bool standing = a && b && a->kind != Kind::Body && b->kind != Kind::Body;
     const bool silent = a && b && unheard(*a, *b);
-    if (pair.m_algorithm && standing && (silent || (a->movedStep != step && b->movedStep != step))) return;
+    if (pair.m_algorithm && standing && (silent || (a->movedStep != step && b->movedStep != step))) {
+        if (silent) pair.m_internalTmpValue = kSettled;
+        return;
+    }
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
     if (!pair.m_algorithm) {
@@ -428,7 +473,10 @@ void Dispatcher::near(btBroadphasePair& pair, const btDispatcherInfo& info) {
             // rest make it when first looked at, and must, to keep its place.
             scratch.resize(0);
             pair.m_algorithm->getAllContactManifolds(scratch);
-            if (scratch.size() > 0) return;
+            if (scratch.size() > 0) {
+                pair.m_internalTmpValue = kSettled;
+                return;
+            }
         }
     }
     btManifoldResult result(&w0, &w1);
@@ -651,6 +699,8 @@ struct BulletPhysics::Impl {
         }
         for (auto& b : bodies)
             if (b->inWorld && !b->heard) b->heard = hearsTriggers(*b);
+        btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) pairs[i].m_internalTmpValue = 0;
     }
 
     void queue(ColliderRec& r) {
@@ -1509,7 +1559,7 @@ struct BulletPhysics::Impl {
         dispatcher.processed.clear();
         world.stepSimulation(btScalar(dt), 0, btScalar(dt));
         stats.pairs = static_cast<std::size_t>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
-        stats.manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
+        stats.manifolds = static_cast<std::size_t>(dispatcher.allManifolds());
         writeBack();
         collectPairs(touching);
     }
