@@ -384,11 +384,28 @@ struct Processed {
     Proxy* b;
 };
 
+// What a pair nobody hears holds in place of Bullet's own algorithm: only
+// its contact record, made when the pair is first seen and let go when the
+// pair ends, as every algorithm for these shapes does, so the list of
+// records changes exactly as it would; nothing is ever computed for it.
+struct SilentAlgorithm : btCollisionAlgorithm {
+    btPersistentManifold* manifold;
+    SilentAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a, const btCollisionObject* b)
+        : btCollisionAlgorithm(ci), manifold(m_dispatcher->getNewManifold(a, b)) {}
+    ~SilentAlgorithm() override { m_dispatcher->releaseManifold(manifold); }
+    void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
+                          btManifoldResult*) override {}
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);
+    }
+    void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold); }
+};
+
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::uint64_t step = 0;
     std::vector<Processed> processed;  // the pairs looked at in this step
-    btManifoldArray scratch;
     // Bullet would skip pairs of two resting objects; which pairs count is
     // ours to say (a static trigger meets a static collider).
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -404,10 +421,22 @@ struct Dispatcher : btCollisionDispatcher {
         for (int i = 0; i < pairs.size(); ++i)
             if (pairs[i].m_internalTmpValue != kSettled) near(pairs[i], info);
     }
-    // Marks a pair nobody hears once it is made, in the pair itself (Bullet
+    // Marks a pair that holds a SilentAlgorithm, in the pair itself (Bullet
     // clears the field when it makes a pair and leaves it alone after), so
     // that walking past it touches nothing else.
     static constexpr int kSettled = 1;
+    void silence(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        btCollisionAlgorithmConstructionInfo ci(this, 1);
+        pair.m_algorithm = new (allocateCollisionAlgorithm(sizeof(SilentAlgorithm))) SilentAlgorithm(ci, a, b);
+        pair.m_internalTmpValue = kSettled;
+    }
+    // The pair is heard now: it gets Bullet's algorithm when next looked at.
+    void unsilence(btBroadphasePair& pair) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+        pair.m_internalTmpValue = 0;
+    }
     void near(btBroadphasePair& pair, const btDispatcherInfo& info);
 
     // What the solver's islands are built from: Bullet walks every contact
@@ -450,8 +479,8 @@ struct Dispatcher : btCollisionDispatcher {
 
 // Pairs of two static colliders or triggers are looked at only when one of
 // them moved (what they found the last time still holds, and hundreds of
-// pooled objects stand still), and never again once made if nobody hears
-// of them. A pair with a body in it is looked at every step.
+// pooled objects stand still), and never if nobody hears of them. A pair
+// with a body in it is looked at every step.
 void Dispatcher::near(btBroadphasePair& pair, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -459,26 +488,15 @@ void Dispatcher::near(btBroadphasePair& pair, const btDispatcherInfo& info) {
     const Proxy* b = proxyOf(o1);
     const bool standing = a && b && a->kind != Kind::Body && b->kind != Kind::Body;
     const bool silent = a && b && unheard(*a, *b);
-    if (pair.m_algorithm && standing && (silent || (a->movedStep != step && b->movedStep != step))) {
-        if (silent) pair.m_internalTmpValue = kSettled;
+    if (standing && silent && !pair.m_algorithm) {
+        silence(pair, o0, o1);
         return;
     }
+    if (pair.m_algorithm && standing && a->movedStep != step && b->movedStep != step) return;
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm) {
-        pair.m_algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (!pair.m_algorithm) return;
-        if (standing && silent) {
-            // Most kinds make their contact record when they are made; the
-            // rest make it when first looked at, and must, to keep its place.
-            scratch.resize(0);
-            pair.m_algorithm->getAllContactManifolds(scratch);
-            if (scratch.size() > 0) {
-                pair.m_internalTmpValue = kSettled;
-                return;
-            }
-        }
-    }
+    if (!pair.m_algorithm) pair.m_algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     if (!silent) processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
@@ -700,7 +718,12 @@ struct BulletPhysics::Impl {
         for (auto& b : bodies)
             if (b->inWorld && !b->heard) b->heard = hearsTriggers(*b);
         btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i) pairs[i].m_internalTmpValue = 0;
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& p = pairs[i];
+            const Proxy* a = proxyOf(p.m_pProxy0);
+            const Proxy* b = proxyOf(p.m_pProxy1);
+            if (p.m_internalTmpValue == Dispatcher::kSettled && a && b && !unheard(*a, *b)) dispatcher.unsilence(p);
+        }
     }
 
     void queue(ColliderRec& r) {
