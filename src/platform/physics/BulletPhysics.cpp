@@ -1366,6 +1366,37 @@ struct BulletPhysics::Impl {
         broadphase.rayTest(bt(ray.from), bt(to), ray);
     }
 
+    // A body's wheel rays are short and side by side: one look in the
+    // broadphase finds every leaf any of them may cross, in the order a tree
+    // walk visits leaves, and each ray then takes those of them that pass
+    // the test a ray test of its own would make, in that same order, so it
+    // meets the same leaves as before.
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<const btDbvtProxy*>& out;
+        explicit Gather(std::vector<const btDbvtProxy*>& o) : out(o) {}
+        bool process(const btBroadphaseProxy* p) override {
+            out.push_back(static_cast<const btDbvtProxy*>(p));
+            return true;
+        }
+    };
+    std::vector<const btDbvtProxy*> wheelLeaves;
+
+    void gatherLeaves(const btVector3& lo, const btVector3& hi) {
+        wheelLeaves.clear();
+        Gather g(wheelLeaves);
+        const btVector3 pad(btScalar(0.05), btScalar(0.05), btScalar(0.05));
+        broadphase.aabbTest(lo - pad, hi + pad, g);
+    }
+    void castAmongLeaves(RayCast& ray) {
+        const btVector3 from = bt(ray.from);
+        for (const btDbvtProxy* p : wheelLeaves) {
+            const btVector3 bounds[2] = {p->leaf->volume.Mins(), p->leaf->volume.Maxs()};
+            btScalar tmin = 1;
+            if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0, ray.m_lambda_max))
+                ray.process(p);
+        }
+    }
+
     // ----- wheels -----
 
     BodyRec* bodyOfWheel(const WheelCollider& w) const {
@@ -1474,12 +1505,26 @@ struct BulletPhysics::Impl {
         }
         sprungMasses(b, t);
 
+        auto reachOf = [](const WheelRec& wr) {
+            return (std::max(wr.w->suspensionDistance, 0.0) + std::max(wr.w->radius, 1e-3)) * wr.scale;
+        };
+        btVector3 lo = b.stepWheels.front()->mount, hi = lo;
+        for (WheelRec* wr : b.stepWheels) {
+            const btVector3 end = wr->mount - wr->up * btScalar(reachOf(*wr));
+            lo.setMin(wr->mount);
+            lo.setMin(end);
+            hi.setMax(wr->mount);
+            hi.setMax(end);
+        }
+        gatherLeaves(lo, hi);
+
         int grounded = 0;
         for (WheelRec* wr : b.stepWheels) {
             const WheelCollider& w = *wr->w;
-            const double reach = (std::max(w.suspensionDistance, 0.0) + std::max(w.radius, 1e-3)) * wr->scale;
+            const double reach = reachOf(*wr);
             RayCast cb(vec(wr->mount), -vec(wr->up), reach, self.layerMask(w.object().layer()), &b, true);
-            cast(cb);
+            castAmongLeaves(cb);
+
             wr->grounded = cb.rec != nullptr;
             if (!wr->grounded) continue;
             ++grounded;
