@@ -121,6 +121,9 @@ struct ColliderRec : Proxy {
 struct WheelRec {
     WheelCollider* w = nullptr;
     std::size_t slot = 0;
+    // The body above it, found again only when parents or bodies changed.
+    Rigidbody* rb = nullptr;
+    std::uint64_t seenHierarchy = ~std::uint64_t(0), seenBodies = ~std::uint64_t(0);
     double spin = 0.0;      // rad/s
     double spinDeg = 0.0;
     bool live = false;
@@ -669,6 +672,7 @@ struct BulletPhysics::Impl {
             b->slot = bodies.size();
             rb->setBackend(b.get());
             bodies.push_back(std::move(b));
+            ++bodiesVersion;
             resolveAll = true;
             unsorted = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
@@ -686,14 +690,13 @@ struct BulletPhysics::Impl {
 
     // Whether a collider or body of `o` already stands in the world, its
     // pairs found without the listener just added.
-    static bool inWorld(const Object& o) {
+    bool inWorld(const Object& o) const {
         for (const auto& c : o.components()) {
             if (auto* col = dynamic_cast<const Collider*>(c.get())) {
                 const auto* r = static_cast<const ColliderRec*>(col->backendData);
                 if (r && r->c == col && r->place != ColliderRec::Place::Out) return true;
             } else if (auto* rb = dynamic_cast<const Rigidbody*>(c.get())) {
-                const auto* b = dynamic_cast<const BodyRec*>(rb->backend());
-                if (b && b->inWorld) return true;
+                if (const BodyRec* b = recOf(rb); b && b->inWorld) return true;
             }
         }
         return false;
@@ -725,6 +728,13 @@ struct BulletPhysics::Impl {
             if (p.m_internalTmpValue == Dispatcher::kSettled && a && b && !unheard(*a, *b)) dispatcher.unsilence(p);
         }
     }
+
+    // Only this world gives a body its backend.
+    BodyRec* recOf(const Rigidbody* rb) const {
+        auto* b = rb ? static_cast<BodyRec*>(rb->backend()) : nullptr;
+        return b && b->world == this ? b : nullptr;
+    }
+    std::uint64_t bodiesVersion = 0;  // bodies added or removed
 
     void queue(ColliderRec& r) {
         if (r.queued) return;
@@ -772,7 +782,7 @@ struct BulletPhysics::Impl {
             if (r->queued) dirty.erase(std::remove(dirty.begin(), dirty.end(), r), dirty.end());
             eraseSlot(colliders, r->slot);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
-            auto* b = dynamic_cast<BodyRec*>(rb->backend());
+            BodyRec* b = recOf(rb);
             if (!b || b->rb != rb) return;
             for (auto& r : colliders)
                 if (r->body == b) {
@@ -782,6 +792,7 @@ struct BulletPhysics::Impl {
             removeBody(*b);
             rb->setBackend(nullptr);
             eraseSlot(bodies, b->slot);
+            ++bodiesVersion;
             resolveAll = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
             for (auto& wr : wheels)
@@ -914,7 +925,7 @@ struct BulletPhysics::Impl {
         r.resolve = false;
         r.parent = o.parent();
         Rigidbody* rb = r.c->attachedRigidbody();
-        BodyRec* b = rb ? dynamic_cast<BodyRec*>(rb->backend()) : nullptr;
+        BodyRec* b = recOf(rb);
         if (rb && (!b || !rb->isActiveAndEnabled())) return;  // its body is not in the world
         if (b) {
             r.version = versionBelow(o, b->rb->object());
@@ -1399,9 +1410,13 @@ struct BulletPhysics::Impl {
 
     // ----- wheels -----
 
-    BodyRec* bodyOfWheel(const WheelCollider& w) const {
-        Rigidbody* rb = w.attachedRigidbody();
-        auto* b = rb ? dynamic_cast<BodyRec*>(rb->backend()) : nullptr;
+    BodyRec* bodyOfWheel(WheelRec& wr) {
+        if (wr.seenHierarchy != hierarchyVersion || wr.seenBodies != bodiesVersion) {
+            wr.rb = wr.w->attachedRigidbody();
+            wr.seenHierarchy = hierarchyVersion;
+            wr.seenBodies = bodiesVersion;
+        }
+        BodyRec* b = recOf(wr.rb);
         return b && b->inWorld && !b->kinematic ? b : nullptr;
     }
 
@@ -1414,7 +1429,7 @@ struct BulletPhysics::Impl {
                 wr.spin = 0.0;
                 wr.live = false;
             }
-            BodyRec* b = wr.w->isActiveAndEnabled() ? bodyOfWheel(*wr.w) : nullptr;
+            BodyRec* b = wr.w->isActiveAndEnabled() ? bodyOfWheel(wr) : nullptr;
             if (!b) {
                 if (wr.live) wr.w->setSimState(0.0, false, WheelHit{}, 0.0, wr.spinDeg);
                 wr.live = false;
