@@ -1382,21 +1382,30 @@ struct BulletPhysics::Impl {
     // walk visits leaves, and each ray then takes those of them that pass
     // the test a ray test of its own would make, in that same order, so it
     // meets the same leaves as before.
-    struct Gather : btBroadphaseAabbCallback {
-        std::vector<const btDbvtProxy*>& out;
-        explicit Gather(std::vector<const btDbvtProxy*>& o) : out(o) {}
-        bool process(const btBroadphaseProxy* p) override {
-            out.push_back(static_cast<const btDbvtProxy*>(p));
-            return true;
-        }
-    };
     std::vector<const btDbvtProxy*> wheelLeaves;
+    std::vector<const btDbvtNode*> walk;
 
+    // Both trees, moving then standing, depth first as Bullet walks them
+    // (a box query of its own would also make a stack each time).
     void gatherLeaves(const btVector3& lo, const btVector3& hi) {
         wheelLeaves.clear();
-        Gather g(wheelLeaves);
         const btVector3 pad(btScalar(0.05), btScalar(0.05), btScalar(0.05));
-        broadphase.aabbTest(lo - pad, hi + pad, g);
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            walk.assign(1, tree.m_root);
+            while (!walk.empty()) {
+                const btDbvtNode* n = walk.back();
+                walk.pop_back();
+                if (!Intersect(n->volume, box)) continue;
+                if (n->isinternal()) {
+                    walk.push_back(n->childs[0]);
+                    walk.push_back(n->childs[1]);
+                } else {
+                    wheelLeaves.push_back(static_cast<const btDbvtProxy*>(n->data));
+                }
+            }
+        }
     }
     void castAmongLeaves(RayCast& ray) {
         const btVector3 from = bt(ray.from);
