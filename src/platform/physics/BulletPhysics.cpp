@@ -387,6 +387,43 @@ struct Processed {
     Proxy* b;
 };
 
+// Bullet joins bodies into islands by walking every pair in the list each
+// step for the few whose two objects both merge islands (two dynamic
+// bodies). The dispatcher, which walks the list anyway, copies those, in
+// list order, and while the islands are made the list shows only them.
+struct PairCache : btHashedOverlappingPairCache {
+    btBroadphasePairArray merging;
+    bool islands = false;
+    btBroadphasePair* getOverlappingPairArrayPtr() override {
+        if (!islands) return btHashedOverlappingPairCache::getOverlappingPairArrayPtr();
+        return merging.size() ? &merging[0] : nullptr;
+    }
+    const btBroadphasePair* getOverlappingPairArrayPtr() const override {
+        if (!islands) return btHashedOverlappingPairCache::getOverlappingPairArrayPtr();
+        return merging.size() ? &merging[0] : nullptr;
+    }
+    int getNumOverlappingPairs() const override {
+        return islands ? merging.size() : btHashedOverlappingPairCache::getNumOverlappingPairs();
+    }
+};
+
+struct World : btDiscreteDynamicsWorld {
+    PairCache& cache;
+    World(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c, PairCache& pc)
+        : btDiscreteDynamicsWorld(d, b, s, c), cache(pc) {}
+    void calculateSimulationIslands() override {
+        cache.islands = true;
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        cache.islands = false;
+        islandTags.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const int tag = m_nonStaticRigidBodies[i]->getIslandTag();
+            if (tag >= 0 && std::find(islandTags.begin(), islandTags.end(), tag) == islandTags.end()) islandTags.push_back(tag);
+        }
+    }
+    std::vector<int> islandTags;  // of the last step's islands
+};
+
 // What a pair nobody hears holds in place of Bullet's own algorithm: only
 // its contact record, made when the pair is first seen and let go when the
 // pair ends, as every algorithm for these shapes does, so the list of
@@ -421,8 +458,16 @@ struct Dispatcher : btCollisionDispatcher {
     // through pointers for each of the hundreds of pairs that need nothing.
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
         btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i)
-            if (pairs[i].m_internalTmpValue != kSettled) near(pairs[i], info);
+        btBroadphasePairArray& merging = static_cast<PairCache*>(cache)->merging;
+        merging.resize(0);
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& p = pairs[i];
+            if (p.m_internalTmpValue == kSettled) continue;  // standing objects, which merge nothing
+            near(p, info);
+            const auto* o0 = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+            if (o0 && o1 && o0->mergesSimulationIslands() && o1->mergesSimulationIslands()) merging.push_back(p);
+        }
     }
     // Marks a pair that holds a SilentAlgorithm, in the pair itself (Bullet
     // clears the field when it makes a pair and leaves it alone after), so
@@ -560,9 +605,10 @@ struct BulletPhysics::Impl {
     BulletPhysics& self;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config, pairCache};
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -1652,6 +1698,7 @@ struct BulletPhysics::Impl {
         world.stepSimulation(btScalar(dt), 0, btScalar(dt));
         stats.pairs = static_cast<std::size_t>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
         stats.manifolds = static_cast<std::size_t>(dispatcher.allManifolds());
+        stats.islands = world.islandTags.size();
         writeBack();
         collectPairs(touching);
     }

@@ -92,6 +92,7 @@ public:
         std::size_t rebases = 0;       // origin moves so far
         std::size_t pairs = 0;         // pairs the broadphase holds
         std::size_t manifolds = 0;     // contact manifolds (pairs looked at closely)
+        std::size_t islands = 0;       // groups of dynamic bodies solved together in the last step
     };
     Stats stats() const;
 
