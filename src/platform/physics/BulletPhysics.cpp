@@ -64,9 +64,10 @@ bool wants(const Proxy& a, const Proxy& b) {
 
 // Hundreds of pooled volumes lie in the ground and in each other, most of
 // them with nobody to tell. Such a pair still has its place in the pair
-// list and its contact record, made when it begins exactly as for any
-// other (their order decides the order of every callback and of the
-// solver's contacts), but it is never looked at again nor reported.
+// list and a contact record, made when it begins and let go when it ends
+// as for any other (their order decides the order of every callback and
+// of the solver's contacts), but between two standing objects nothing is
+// ever computed for it, and it is never reported.
 bool unheard(const Proxy& a, const Proxy& b) {
     return (a.kind == Kind::Trigger || b.kind == Kind::Trigger) && !a.heard && !b.heard;
 }
