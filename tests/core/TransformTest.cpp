@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 void expectAngles(const eng::Vec3& got, const eng::Vec3& want) {
@@ -68,6 +71,53 @@ TEST(Hierarchy, HiddenParentHidesTheSubtreeAndVersionsGrow) {
     a.hide();
     EXPECT_TRUE(b.activeSelf());
     EXPECT_FALSE(b.activeInHierarchy());
+}
+
+// Whether an object is shown in the scene follows every toggle and move of
+// it or of anything above it, copies included.
+TEST(Hierarchy, ShownInTheSceneFollowsTogglesAndMoves) {
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    auto& a = s.create("a");
+    auto& b = s.create("b", &a);
+    auto& c = s.create("c", &b);
+    auto& d = s.create("d");
+    d.hide();
+    engine.begin();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool b, c;
+    };
+    const std::vector<Step> steps = {
+        {"hide the grandparent", [&] { a.hide(); }, false, false},
+        {"move out from under it", [&] { b.setParent(nullptr); }, true, true},
+        {"move under a hidden one", [&] { b.setParent(&d, false); }, false, false},
+        {"show that one", [&] { d.show(); }, true, true},
+        {"hide the leaf, then hide and show its parent", [&] { c.hide(), b.hide(), b.show(); }, true, false},
+        {"show the leaf", [&] { c.show(); }, true, true},
+    };
+    for (const auto& st : steps) {
+        st.act();
+        EXPECT_EQ(b.activeInHierarchy(), st.b) << st.what;
+        EXPECT_EQ(c.activeInHierarchy(), st.c) << st.what;
+    }
+    // a is still hidden; d is shown.
+    c.hide();
+    auto& copy = s.instantiate(b, {0, 0, 0});
+    ASSERT_EQ(copy.childCount(), 1u);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.child(0)->activeInHierarchy()) << "a copy keeps its parts' own state";
+    auto& under = s.instantiate(d, {0, 0, 0}, eng::Quat(1, 0, 0, 0), &a);
+    EXPECT_FALSE(under.activeInHierarchy()) << "copied under a hidden parent";
+    EXPECT_FALSE(under.child(0)->activeInHierarchy());
+    a.show();
+    EXPECT_TRUE(under.child(0)->activeInHierarchy());
+    auto& tmpl = s.createTemplate("t");
+    auto& part = s.createTemplate("part", &tmpl);
+    part.hide();
+    auto& fromTemplate = s.instantiate(tmpl, {0, 0, 0});
+    EXPECT_FALSE(fromTemplate.child(0)->activeInHierarchy());
 }
 
 // A run reaches z = 10^6; a millimetre step must still be a millimetre there.

@@ -32,16 +32,19 @@ void Object::setLayer(int layer) {
     touch();  // colliders must be filed under their new layer
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::refreshActive() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    // Unchanged here means unchanged below: the children already agree.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Object* ch : children_) ch->refreshActive();
 }
 
 void Object::setActive(bool active) {
     if (active == active_) return;
     const bool was = activeInHierarchy();
     active_ = active;
+    refreshActive();
     if (!template_) scene_->activationChanged(*this, was);
 }
 
@@ -83,6 +86,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshActive();
     ++scene_->hierarchyVersion_;
     if (keepWorld) {
         localPos_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
@@ -165,6 +169,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = raw->startQueued_ = false;
+    raw->listed_ = 0;
     raw->listens_ = raw->physicsCallbacks();
     raw->phases_ = raw->framePhases();
     components_.push_back(std::move(c));

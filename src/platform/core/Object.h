@@ -49,7 +49,7 @@ public:
     // Shown/hidden. Hiding an object hides its whole subtree: hidden objects
     // get no frame or physics calls and their colliders leave the world.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     void show() { setActive(true); }
     void hide() { setActive(false); }
@@ -175,6 +175,7 @@ private:
     void attach(std::unique_ptr<Component> c);
     void touch();
     void markMoved();
+    void refreshActive();
 
     Scene* scene_;
     std::uint64_t id_;
@@ -182,6 +183,10 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    // Kept up to date whenever this object or one above it is shown, hidden
+    // or moved under another parent: the frame asks it far more often than
+    // anything is toggled.
+    bool activeInHierarchy_ = true;
     bool template_ = false;
     bool awoken_ = false;
     bool destroyPending_ = false;

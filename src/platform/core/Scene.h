@@ -132,13 +132,22 @@ private:
     void indexTag(Object& o, bool add);
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
+    void enterSceneOrder(Component& c);
+    void refreshPhases(Component& c);
     template <class F>
-    void runPhase(unsigned phase, F&& f);
+    void runPhase(int list, F&& f);
 
     Services& services_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // scene order; nulls are compacted at endFrame
     std::vector<Component*> pendingStarts_;
+    // Per phase (fixedUpdate, update, lateUpdate), in scene order: just the
+    // components that override it and are started, enabled on an active
+    // object and not destroyed, so a frame never looks at the thousands
+    // that sit idle in pools and hidden windows.
+    std::vector<Component*> phaseLists_[3];
+    std::uint64_t phaseListEdits_ = 0;
+    std::uint64_t nextOrder_ = 1;
     std::unordered_map<std::uint64_t, Object*> byId_;
     std::unordered_multimap<std::string, Object*> byName_;
     std::unordered_multimap<std::string, Object*> byTag_;
