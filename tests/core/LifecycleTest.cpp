@@ -299,6 +299,36 @@ TEST_F(LifecycleTest, ChangesMadeDuringAPhaseTakeEffectInSceneOrder) {
     }
 }
 
+// Scene-wide lookup by kind: the first shown one in scene order, a derived
+// kind counting as its base, whatever joined or left since the last ask.
+TEST_F(LifecycleTest, FindsComponentsByKindAsTheyComeAndGo) {
+    eng::Scene& s = engine.scene();
+    auto& hidden = s.create("hidden");
+    auto& first = add(hidden, "h");
+    hidden.hide();
+    auto& o1 = s.create("o1");
+    engine.begin();
+    EXPECT_EQ(s.findComponent<Recorder>(), nullptr) << "the only one is hidden";
+    EXPECT_EQ(s.findComponent<UpdateOnly>(), nullptr);
+    auto& kind = o1.add<RecorderKind>();  // joins after the first ask
+    EXPECT_EQ(s.findComponent<Recorder>(), &kind);
+    hidden.show();
+    EXPECT_EQ(s.findComponent<Recorder>(), &first) << "earlier in scene order";
+    EXPECT_EQ(s.findComponents<Recorder>(), (std::vector<Recorder*>{&first, &kind}));
+    EXPECT_EQ(s.findComponents<RecorderKind>(), (std::vector<RecorderKind*>{&kind}));
+    auto& tmpl = s.createTemplate("t");
+    tmpl.add<RecorderKind>();
+    EXPECT_EQ(s.findComponents<Recorder>().size(), 2u) << "templates never live";
+    auto& copy = s.instantiate(tmpl, {0, 0, 0});
+    auto* copied = copy.get<RecorderKind>();
+    EXPECT_EQ(s.findComponents<RecorderKind>(), (std::vector<RecorderKind*>{&kind, copied}));
+    hidden.removeComponent(first);
+    s.destroy(o1);
+    frame();
+    EXPECT_EQ(s.findComponents<Recorder>(), (std::vector<Recorder*>{copied}));
+    EXPECT_EQ(s.findComponent<Recorder>(), copied);
+}
+
 // The physics catch-up: 60 frames a second give 50 steps a second, and a
 // frame that took far too long runs at most the capped number of steps.
 TEST(FixedStep, StepsFollowGameTimeAndAreCapped) {

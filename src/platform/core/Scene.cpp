@@ -97,10 +97,18 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
+std::size_t Scene::newKindSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 void Scene::enterSceneOrder(Component& c) {
     c.order_ = nextOrder_++;
     c.listed_ = 0;
     components_.push_back(&c);
+    for (auto& k : kinds_)
+        if (k)
+            if (void* as = k->cast(&c)) k->members.push_back({&c, as});
 }
 
 void Scene::refreshPhases(Component& c) {
@@ -390,6 +398,11 @@ void Scene::destroyComponentNow(Component& c) {
     }
     c.destroyed_ = true;
     refreshPhases(c);
+    for (auto& k : kinds_) {
+        if (!k) continue;
+        auto& m = k->members;
+        m.erase(std::remove_if(m.begin(), m.end(), [&](const Kind::Member& x) { return x.c == &c; }), m.end());
+    }
     auto it = std::find(components_.begin(), components_.end(), &c);
     if (it != components_.end()) *it = nullptr;
     compactNeeded_ = true;
