@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +119,53 @@ TEST(Hierarchy, ShownInTheSceneFollowsTogglesAndMoves) {
     part.hide();
     auto& fromTemplate = s.instantiate(tmpl, {0, 0, 0});
     EXPECT_FALSE(fromTemplate.child(0)->activeInHierarchy());
+}
+
+// A backend hears of every watched object that moves, itself or through
+// anything above it, wherever it has been moved in the tree since.
+TEST(Hierarchy, WatchedObjectsAreReportedWhenAnythingAboveThemMoves) {
+    struct Moves : eng::SceneObserver {
+        std::vector<std::string> seen;
+        void componentAdded(eng::Component&) override {}
+        void componentRemoved(eng::Component&) override {}
+        void objectMoved(eng::Object& o) override { seen.push_back(o.name()); }
+    } moves;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    s.addObserver(&moves);
+    auto& car = s.create("car");
+    auto& look = s.create("look", &car);
+    s.create("lamp", &look);
+    auto& arm = s.create("arm", &car);
+    auto& box = s.create("box", &arm);
+    auto& road = s.create("road");
+    auto& other = s.create("other", &road);
+    box.watchMoves(true);
+    const auto movesOf = [&](eng::Object& o) {
+        s.newMoveEpoch();
+        moves.seen.clear();
+        o.setPosition(o.position() + eng::Vec3(1, 0, 0));
+        return moves.seen;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(movesOf(car), Names{"box"});
+    EXPECT_EQ(movesOf(look), Names{});
+    arm.setParent(&other);
+    EXPECT_EQ(movesOf(car), Names{}) << "no longer under the car";
+    EXPECT_EQ(movesOf(road), Names{"box"});
+    auto& moved = s.instantiate(other, {0, 0, 0}, eng::Quat(1, 0, 0, 0), &car);
+    moved.findDescendant("box")->watchMoves(true);
+    EXPECT_EQ(movesOf(car), Names{"box"}) << "the copy's box, under the car";
+    arm.setParent(&car);
+    EXPECT_EQ(movesOf(car), (Names{"box", "box"}));
+    box.watchMoves(false);
+    EXPECT_EQ(movesOf(car), Names{"box"});
+    s.destroy(moved);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(movesOf(car), Names{});
+    box.watchMoves(true);
+    EXPECT_EQ(movesOf(car), Names{"box"});
+    s.removeObserver(&moves);
 }
 
 // A run reaches z = 10^6; a millimetre step must still be a millimetre there.

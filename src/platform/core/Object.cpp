@@ -84,7 +84,9 @@ void Object::setParent(Object* parent, bool keepWorld) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    countWatchersAbove(-1);
     parent_ = parent;
+    countWatchersAbove(+1);
     if (parent_) parent_->children_.push_back(this);
     refreshActive();
     ++scene_->hierarchyVersion_;
@@ -97,6 +99,23 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (!template_ && was != activeInHierarchy()) scene_->activationChanged(*this, was);
 }
 
+void Object::watchMoves(bool on) {
+    if (on) {
+        ++moveWatchers_;
+        for (Object* o = this; o; o = o->parent_) ++o->watchedBelow_;
+    } else if (moveWatchers_ > 0) {
+        --moveWatchers_;
+        for (Object* o = this; o; o = o->parent_) --o->watchedBelow_;
+    }
+}
+
+// This subtree's watchers join (+) or leave (-) the parents' counts.
+void Object::countWatchersAbove(int sign) {
+    if (watchedBelow_ == 0) return;
+    for (Object* o = parent_; o; o = o->parent_)
+        o->watchedBelow_ = sign > 0 ? o->watchedBelow_ + watchedBelow_ : o->watchedBelow_ - watchedBelow_;
+}
+
 void Object::touch() {
     ++version_;
     if (moveEpoch_ != scene_->moveEpoch_ && !template_) markMoved();
@@ -106,7 +125,7 @@ void Object::markMoved() {
     moveEpoch_ = scene_->moveEpoch_;
     if (moveWatchers_) scene_->objectMoved(*this);
     for (Object* ch : children_)
-        if (ch->moveEpoch_ != moveEpoch_) ch->markMoved();
+        if (ch->watchedBelow_ && ch->moveEpoch_ != moveEpoch_) ch->markMoved();
 }
 
 std::uint64_t Object::worldVersion() const {

@@ -107,12 +107,7 @@ public:
     // scene then tells its observers when the object or anything above it
     // moves, so the backend keeps a list of what moved instead of looking
     // at everything it mirrors each step.
-    void watchMoves(bool on) {
-        if (on)
-            ++moveWatchers_;
-        else if (moveWatchers_ > 0)
-            --moveWatchers_;
-    }
+    void watchMoves(bool on);
 
     // Components.
     template <class T, class... Args>
@@ -176,6 +171,7 @@ private:
     void touch();
     void markMoved();
     void refreshActive();
+    void countWatchersAbove(int sign);
 
     Scene* scene_;
     std::uint64_t id_;
@@ -202,6 +198,10 @@ private:
     // at once.
     std::uint64_t moveEpoch_ = 0;
     std::uint32_t moveWatchers_ = 0;
+    // Watchers here and anywhere below: a move is passed down only into the
+    // children that have some (the car's body moves every step, and most of
+    // its parts are looks nobody mirrors).
+    std::uint32_t watchedBelow_ = 0;
 };
 
 }  // namespace eng

@@ -355,6 +355,7 @@ Object& Scene::instantiate(const Object& original, const Vec3& position, const Q
     Reg{*this, remap}(root);
     if (parent) {
         root.parent_ = parent;
+        root.countWatchersAbove(+1);
         parent->children_.push_back(&root);
         root.refreshActive();
     }
@@ -416,6 +417,7 @@ void Scene::destroyNow(Object& o) {
     if (o.parent_) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        o.countWatchersAbove(-1);
         o.parent_ = nullptr;
     }
     o.children_.clear();
