@@ -106,9 +106,19 @@ void Scene::enterSceneOrder(Component& c) {
     c.order_ = nextOrder_++;
     c.listed_ = 0;
     components_.push_back(&c);
-    for (auto& k : kinds_)
-        if (k)
-            if (void* as = k->cast(&c)) k->members.push_back({&c, as});
+}
+
+// The scene order is the order of components_, so the ones not yet seen are
+// at its end (with the slots of any destroyed since).
+void Scene::catchUp(Kind& k) const {
+    std::size_t i = components_.size();
+    while (i > 0 && (!components_[i - 1] || components_[i - 1]->order_ >= k.seenUpTo)) --i;
+    for (; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_)
+            if (void* as = k.cast(c)) k.members.push_back({c, as});
+    }
+    k.seenUpTo = nextOrder_;
 }
 
 void Scene::refreshPhases(Component& c) {

@@ -68,9 +68,9 @@ public:
     Object* find(std::string_view name) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
-    // Looked up through a list per kind, kept as components come and go:
-    // asking every frame costs a walk over that kind alone, not a cast of
-    // every component in the scene.
+    // Looked up through a list per kind, brought up to date on each ask with
+    // the components that joined since: asking every frame costs a walk over
+    // that kind alone, not a cast of every component in the scene.
     template <class T>
     T* findComponent() const {
         for (const auto& m : kindOf<T>().members)
@@ -125,7 +125,9 @@ private:
             void* as;
         };
         std::vector<Member> members;
+        std::uint64_t seenUpTo = 0;  // components of a lower order are in
     };
+    void catchUp(Kind& k) const;
     static std::size_t newKindSlot();
     template <class T>
     static std::size_t kindSlot() {
@@ -137,14 +139,12 @@ private:
         const std::size_t slot = kindSlot<T>();
         if (slot >= kinds_.size()) kinds_.resize(slot + 1);
         if (!kinds_[slot]) {
-            auto k = std::make_unique<Kind>();
-            k->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
-            for (Component* c : components_)
-                if (c && !c->destroyed_)
-                    if (void* as = k->cast(c)) k->members.push_back({c, as});
-            kinds_[slot] = std::move(k);
+            kinds_[slot] = std::make_unique<Kind>();
+            kinds_[slot]->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
         }
-        return *kinds_[slot];
+        Kind& k = *kinds_[slot];
+        if (k.seenUpTo != nextOrder_) catchUp(k);
+        return k;
     }
     Object& makeObject(std::string name, Object* parent, bool isTemplate);
     Object& copyTree(const Object& src, Object* parent,
