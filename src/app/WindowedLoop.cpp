@@ -120,15 +120,22 @@ bool WindowedLoop::frame() {
             scaled_ = eng::OffscreenTarget::create(w, h, 0, error);
         }
     }
-    if (scaled_ && renderScale_ < 1.0) {
-        renderer_->render(scaled_->width(), scaled_->height(), scaled_->framebuffer());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, d.x, d.y);
-    } else {
-        renderer_->render(d.x, d.y, 0);
+    // Under the loading screen the scene is out of sight: it is drawn there
+    // once, after the first frame, so that its meshes and shaders are ready
+    // when the screen goes, and not again until it shows.
+    const bool covered = covers_ && covers_(d.x, d.y);
+    if (!covered || (frames_ > 0 && !sceneDrawn_)) {
+        if (scaled_ && renderScale_ < 1.0) {
+            renderer_->render(scaled_->width(), scaled_->height(), scaled_->framebuffer());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, d.x, d.y);
+        } else {
+            renderer_->render(d.x, d.y, 0);
+        }
+        sceneDrawn_ = true;
     }
     OverlayFrame of;
     of.drawableWidth = d.x;

@@ -50,6 +50,9 @@ public:
 
     void addEventHandler(EventHandler h) { handlers_.push_back(std::move(h)); }
     void addOverlay(Overlay o) { overlays_.push_back(std::move(o)); }
+    // Whether the overlays will hide the whole drawable (width, height in
+    // pixels) this frame; then the 3D scene is not drawn.
+    void setCoverTest(std::function<bool(int, int)> t) { covers_ = std::move(t); }
 
     // Opens the window and the renderer for the game's scene.
     bool open(Game& game, const Options& options, std::string& error);
@@ -68,6 +71,8 @@ private:
     std::unique_ptr<eng::Renderer> renderer_;
     std::vector<EventHandler> handlers_;
     std::vector<Overlay> overlays_;
+    std::function<bool(int, int)> covers_;
+    bool sceneDrawn_ = false;
     std::chrono::steady_clock::time_point last_, start_, nextFrame_;
     double framePeriod_ = 0.0;  // the cap; 0: none
     double renderScale_ = 1.0;

@@ -103,7 +103,7 @@ TEST_F(Loopback, AClipMadeInSlicesStartsWhenDoneWithoutStallingAFrame) {
     s.play();
     const Channels early = play(0.1);
     EXPECT_FALSE(clip->made());
-    EXPECT_EQ(*slices, 6) << "one slice a frame";
+    EXPECT_EQ(*slices, 5) << "one slice a frame, none in the first (it is to show at once)";
     EXPECT_EQ(rms(early.left), 0.0);
     const Channels later = play(0.5);
     EXPECT_TRUE(clip->made());
