@@ -124,7 +124,7 @@ bool WindowedLoop::frame() {
     // once, after the first frame, so that its meshes and shaders are ready
     // when the screen goes, and not again until it shows.
     const bool covered = covers_ && covers_(d.x, d.y);
-    if (!covered || (frames_ > 0 && !sceneDrawn_)) {
+    if (!covered || (frames_ > 0 && scenesDrawn_ == 0)) {
         if (scaled_ && renderScale_ < 1.0) {
             renderer_->render(scaled_->width(), scaled_->height(), scaled_->framebuffer());
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
@@ -135,7 +135,7 @@ bool WindowedLoop::frame() {
         } else {
             renderer_->render(d.x, d.y, 0);
         }
-        sceneDrawn_ = true;
+        ++scenesDrawn_;
     }
     OverlayFrame of;
     of.drawableWidth = d.x;

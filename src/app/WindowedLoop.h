@@ -64,6 +64,8 @@ public:
 
     eng::Window& window() { return *window_; }
     eng::Renderer& renderer() { return *renderer_; }
+    // Frames in which the 3D scene was drawn (not under a cover).
+    std::uint64_t scenesDrawn() const { return scenesDrawn_; }
 
 private:
     Game* game_ = nullptr;
@@ -72,7 +74,7 @@ private:
     std::vector<EventHandler> handlers_;
     std::vector<Overlay> overlays_;
     std::function<bool(int, int)> covers_;
-    bool sceneDrawn_ = false;
+    std::uint64_t scenesDrawn_ = 0;
     std::chrono::steady_clock::time_point last_, start_, nextFrame_;
     double framePeriod_ = 0.0;  // the cap; 0: none
     double renderScale_ = 1.0;

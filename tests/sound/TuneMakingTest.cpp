@@ -41,6 +41,16 @@ TEST(TuneMaking, AKeptTuneIsUsedOnlyWhenItMatchesInEveryRespect) {
     cache::save("t", 42, tune);
     ASSERT_TRUE(cache::load("t", 42, tune.size(), got));
     EXPECT_EQ(got, tune);
+    {
+        // A piece a frame, as the game reads it: the same samples, checked as a whole.
+        cache::Reader reader("t", 42, tune.size());
+        int steps = 1;
+        while (!reader.step(2)) ++steps;
+        EXPECT_EQ(steps, 3);
+        got.clear();
+        ASSERT_TRUE(reader.take(got));
+        EXPECT_EQ(got, tune);
+    }
     EXPECT_FALSE(cache::load("t", 43, tune.size(), got)) << "made by another score or synthesiser";
     EXPECT_FALSE(cache::load("t", 42, tune.size() + 1, got)) << "another length";
 
