@@ -54,23 +54,25 @@ public:
     // pixels) this frame; then the 3D scene is not drawn.
     void setCoverTest(std::function<bool(int, int)> t) { covers_ = std::move(t); }
 
-    // Opens the window and the renderer for the game's scene.
+    // Opens the window; the renderer for the game's scene comes with the
+    // scene's first drawing.
     bool open(Game& game, const Options& options, std::string& error);
-    // One displayed frame; false once the window should close.
+    // One displayed frame; false once the window should close (or the
+    // renderer could not be made: that reason is on standard error).
     bool frame();
     // frame() until the window closes (or --seconds of game time have run);
     // returns the exit code.
     int run();
 
     eng::Window& window() { return *window_; }
-    eng::Renderer& renderer() { return *renderer_; }
     // Frames in which the 3D scene was drawn (not under a cover).
     std::uint64_t scenesDrawn() const { return scenesDrawn_; }
 
 private:
     Game* game_ = nullptr;
     std::unique_ptr<eng::Window> window_;
-    std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<eng::Renderer> renderer_;  // made with the scene's first drawing
+    std::string rendererError_;                  // why it could not be made
     std::vector<EventHandler> handlers_;
     std::vector<Overlay> overlays_;
     std::function<bool(int, int)> covers_;
