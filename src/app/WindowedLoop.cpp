@@ -8,6 +8,7 @@
 #include <glad/gl.h>
 
 #include <cmath>
+#include <ctime>
 
 #include <cstdio>
 #include <thread>
@@ -158,8 +159,12 @@ bool WindowedLoop::frame() {
     of.deltaTime = dt;
     for (auto& ov : overlays_) ov(of);
     window_->swap();
-    if (++frames_ == 1)
+    if (++frames_ == 1) {
         firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunch).count();
+        // All of the process's threads (the GL driver's too) since it started:
+        // steadier than the wall time on a busy machine.
+        firstFrameCpuSeconds_ = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    }
 
     if (framePeriod_ > 0.0) {
         // Aim at a steady beat; after a long frame start a new beat rather
@@ -195,9 +200,10 @@ int WindowedLoop::run() {
         // A timed window run reports its frame rate, for benchmarks.
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         std::printf("{\"frames\":%llu,\"wall_seconds\":%.3f,\"fps\":%.1f,\"first_frame_seconds\":%.3f,"
-                    "\"renderer\":\"%s\",\"video\":\"%s\"}\n",
+                    "\"first_frame_cpu_seconds\":%.3f,\"renderer\":\"%s\",\"video\":\"%s\"}\n",
                     static_cast<unsigned long long>(frames_), wall, wall > 0 ? static_cast<double>(frames_) / wall : 0.0,
-                    firstFrameSeconds_, window_->glRenderer().c_str(), window_->driverName().c_str());
+                    firstFrameSeconds_, firstFrameCpuSeconds_, window_->glRenderer().c_str(),
+                    window_->driverName().c_str());
     }
     return 0;
 }

@@ -85,6 +85,7 @@ private:
     double quitAfter_ = -1.0;   // game seconds; < 0: never
     std::uint64_t frames_ = 0;
     double firstFrameSeconds_ = 0.0;  // from launch to the first frame shown
+    double firstFrameCpuSeconds_ = 0.0;  // the processor time the process had used by then
     bool background_ = false;  // minimised, or an app sent to the background
     bool silenced_ = false;
 
