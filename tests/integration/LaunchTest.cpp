@@ -19,13 +19,8 @@
 
 namespace {
 
-void useOffscreenDevices() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-    setenv("ALSOFT_DRIVERS", "null", 0);        // nor a sound card
-}
-
 TEST(Launch, TheWindowOpensOnScreenAndWithoutSamplesInSoftwareGl) {
-    useOffscreenDevices();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
     eng::WindowOptions wo;
     wo.width = 320;
     wo.height = 180;
@@ -46,16 +41,8 @@ TEST(Launch, TheWindowOpensOnScreenAndWithoutSamplesInSoftwareGl) {
 }
 
 TEST(Launch, TheFirstFrameDrawsTheLoadingScreenAlone) {
-    useOffscreenDevices();
     const it::ScratchDir dir("launch");
-    app::Options o;
-    o.quiet = true;
-    o.seed = 3;
-    o.dataDir = dir.path.string();
-    o.width = 320;
-    o.height = 180;
-    o.maxFps = 0;
-    o.vsync = false;
+    const app::Options o = it::windowOptions(dir, 3);
     app::Game game;
     std::string error;
     ASSERT_TRUE(game.setUp(o, error)) << error;
