@@ -44,6 +44,8 @@ TextFit fitText(TextRaster& raster, const Text& t, const UiRect& box, double sca
 bool fitsBox(const TextFit& f, const UiRect& box);
 // A line whose reading starts on the right: its "left" alignment is the right.
 TextAnchor readingAlignment(TextRaster& raster, const Text& t);
+// The direction a text's paragraph is laid out in (Auto: its first strong letter's).
+TextDirection paragraphDirection(const Text& t);
 
 class UiRenderer {
 public:
@@ -95,7 +97,7 @@ private:
     void flush();
     // A texture of `pixels` (bytes), filtered smoothly and clamped at its edges.
     static Tex smoothTexture(int internalFormat, int w, int h, unsigned format, const void* pixels);
-    const Tex* textTexture(const std::string& s, int px, bool bold, int wrapWidth);
+    const Tex* textTexture(const std::string& s, int px, bool bold, int wrapWidth, TextDirection direction);
     const Tex* iconTexture(const std::string& name, double sizePx);
     void drawText(const Text& t, const UiRect& r, double scale, float alphaMul, bool shadow);
     void drawImage(const Image& img, const UiRect& r, double scale, float tint, float alphaMul);
@@ -112,7 +114,7 @@ private:
     unsigned batchTex_ = 0;
     std::uint64_t frame_ = 0;
     // Found by a tuple of references (std::less<>): a lookup copies no string.
-    std::map<std::tuple<std::string, int, bool, int>, Tex, std::less<>> texts_;
+    std::map<std::tuple<std::string, int, bool, int, int>, Tex, std::less<>> texts_;
     std::map<std::tuple<std::string, int>, Tex, std::less<>> icons_;
     std::map<std::string, unsigned, std::less<>> external_;
     // GL state put back after drawing.
