@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ std::string defaultCacheDirectory();
 // Where tunes are kept from now on (empty: nowhere). Default: the above.
 void setCacheDirectory(const std::string& dir);
 const std::string& cacheDirectory();
+
+// One tune readied a frame's share at a time: the kept copy read if it
+// matches, else the tune made and kept for the next launch. Call it until it
+// says true; `out` then holds the samples.
+std::function<bool(std::vector<float>&)> keptOrMadeTune(const std::string& name);
 
 namespace cache {
 // The samples of `name` if the cache holds a sound copy made by `fingerprint`

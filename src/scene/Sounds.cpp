@@ -22,9 +22,9 @@ constexpr double kSliceSeconds = 0.004;
 // A frame's share of reading a kept tune: 1 MB.
 constexpr std::size_t kReadSamples = std::size_t{1} << 18;
 
-// The slices of one tune: first the kept copy read from the cache, else the
-// making, then the result kept for the next launch.
-std::function<bool(std::vector<float>&)> tuneSlices(const std::string& name) {
+}  // namespace
+
+std::function<bool(std::vector<float>&)> keptOrMadeTune(const std::string& name) {
     struct Making {
         std::string name;
         std::unique_ptr<cache::Reader> reader;
@@ -52,8 +52,6 @@ std::function<bool(std::vector<float>&)> tuneSlices(const std::string& name) {
     };
 }
 
-}  // namespace
-
 const std::vector<std::string>& names() {
     static const std::vector<std::string> all = {
         "engine_low_accel", "engine_low_decel", "engine_high_accel", "engine_high_decel",
@@ -73,7 +71,7 @@ eng::ClipPtr clip(const std::string& name) {
     if (detail::isTune(name)) {
         clip->lazyFrames = detail::tuneFrames(name);
         clip->make = [name] { return detail::makeTune(name); };
-        clip->makeSlice = tuneSlices(name);
+        clip->makeSlice = keptOrMadeTune(name);
     } else if (const std::size_t n = detail::effectFrames(name); n > 0) {
         clip->lazyFrames = n;
         clip->make = [name] { return detail::makeEffect(name); };
