@@ -443,10 +443,27 @@ void UiRenderer::end() {
     }
 }
 
+std::size_t UiRenderer::coverIndex(const std::vector<UiElement>& elements, int w, int h, const Input* input) {
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const UiElement& e = elements[i];
+        const auto* img = e.object->get<Image>();
+        if (!img || !img->enabled() || !img->sprite.empty() || img->color.a < 1.0f || img->cornerRadius > 0.0 ||
+            (img->fillMethod != Image::Fill::None && img->fillAmount() < 1.0))
+            continue;
+        // A held or greyed picture is drawn smaller or see-through (draw()).
+        const Look look = lookOf(*e.object, input);
+        if (look.held || look.alpha < 1.0f) continue;
+        const UiRect& r = e.screen;
+        if (r.x <= 0.0 && r.y <= 0.0 && r.x + r.w >= w && r.y + r.h >= h) return i;
+    }
+    return 0;
+}
+
 void UiRenderer::draw(const std::vector<UiElement>& elements, int w, int h, const Input* input) {
     if (!program_) return;
     begin(w, h);
-    for (const auto& e : elements) {
+    for (std::size_t i = coverIndex(elements, w, h, input); i < elements.size(); ++i) {
+        const UiElement& e = elements[i];
         const Object& o = *e.object;
         const Look look = lookOf(o, input);
         UiRect r = e.screen;

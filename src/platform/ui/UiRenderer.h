@@ -57,8 +57,13 @@ public:
     bool ready() const { return program_ != 0; }
 
     // Draws `elements` (back to front) over what the frame holds. `input`
-    // (may be null) shows which pointer targets are held.
+    // (may be null) shows which pointer targets are held. Nothing under a
+    // cover (below) is drawn.
     void draw(const std::vector<UiElement>& elements, int widthPx, int heightPx, const Input* input);
+    // The index of the topmost element that hides the whole screen under it:
+    // a plain picture, fully opaque and square-cornered, over all of it (the
+    // loading screen). 0 when none does: then everything shows.
+    static std::size_t coverIndex(const std::vector<UiElement>& elements, int widthPx, int heightPx, const Input* input);
     // An open drop-down list, drawn over everything else.
     struct OpenList {
         const Dropdown* dropdown = nullptr;
