@@ -549,7 +549,24 @@ const std::vector<Viewpoint>& roadViewpoints() {
                 add(aspect, c.height, c.pitch, cam.verticalFieldOfView(aspect));
             }
         }
-        return v;
+        // A camera at the same height and pitch with no narrower a view either
+        // way sees all this one does: keep only the widest, so that leaving
+        // out the unseen faces costs a few dozen views a face, not hundreds.
+        std::vector<Viewpoint> kept;
+        for (const Viewpoint& a : v) {
+            auto covers = [&](const Viewpoint& b) {
+                return b.height == a.height && b.pitchDeg == a.pitchDeg && b.tanHalfV >= a.tanHalfV && b.tanHalfH >= a.tanHalfH;
+            };
+            if (std::any_of(kept.begin(), kept.end(), covers)) continue;
+            kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                      [&](const Viewpoint& b) {
+                                          return b.height == a.height && b.pitchDeg == a.pitchDeg && a.tanHalfV >= b.tanHalfV &&
+                                                 a.tanHalfH >= b.tanHalfH;
+                                      }),
+                       kept.end());
+            kept.push_back(a);
+        }
+        return kept;
     }();
     return views;
 }

@@ -383,20 +383,25 @@ bool facesSomeEye(vec3 n, vec3 p, vec3 lo, vec3 hi) {
 // Whether any part of the triangle lies on the inner side of every plane
 // g(p) = dot(g.xyz, p) + g.w >= 0 (Sutherland-Hodgman clipping).
 bool insideAll(const vec3 (&tri)[3], const glm::vec4* planes, int count) {
-    std::vector<vec3> poly(std::begin(tri), std::end(tri)), next;
-    for (int k = 0; k < count && !poly.empty(); ++k) {
+    // Each plane adds at most one corner to the clipped polygon.
+    constexpr int kMost = 3 + 8;
+    vec3 poly[kMost], next[kMost];
+    int n = 3;
+    std::copy(std::begin(tri), std::end(tri), poly);
+    for (int k = 0; k < count && k < kMost - 3 && n > 0; ++k) {
         const glm::vec4 g = planes[k];
         auto val = [&](vec3 q) { return glm::dot(vec3(g), q) + g.w; };
-        next.clear();
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const vec3 a = poly[i], b = poly[(i + 1) % poly.size()];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const vec3 a = poly[i], b = poly[(i + 1) % n];
             const float va = val(a), vb = val(b);
-            if (va >= 0.0f) next.push_back(a);
-            if ((va >= 0.0f) != (vb >= 0.0f)) next.push_back(a + (b - a) * (va / (va - vb)));
+            if (va >= 0.0f) next[m++] = a;
+            if ((va >= 0.0f) != (vb >= 0.0f)) next[m++] = a + (b - a) * (va / (va - vb));
         }
-        poly.swap(next);
+        std::copy(next, next + m, poly);
+        n = m;
     }
-    return !poly.empty();
+    return n > 0;
 }
 }  // namespace
 
@@ -467,6 +472,9 @@ void MeshBuilder::dropUnseen(const std::vector<Viewpoint>& views, float xMin, fl
         yLo = std::min(yLo, v.height - kRise);
         yHi = std::max(yHi, v.height + kRise);
     }
+    std::vector<glm::vec2> turns;  // sin and cos of each view's pitch
+    turns.reserve(views.size());
+    for (const Viewpoint& v : views) turns.emplace_back(std::sin(glm::radians(v.pitchDeg)), std::cos(glm::radians(v.pitchDeg)));
     keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3 n) {
         // Turned towards the cameras coming along: some camera far enough
         // back sees it.
@@ -477,8 +485,9 @@ void MeshBuilder::dropUnseen(const std::vector<Viewpoint>& views, float xMin, fl
         // less of what lies behind it is in the picture, so if nothing is in
         // view from there, nothing ever is.
         const vec3 tri[3] = {a, b, c};
-        for (const Viewpoint& v : views) {
-            const float s = std::sin(glm::radians(v.pitchDeg)), co = std::cos(glm::radians(v.pitchDeg));
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const Viewpoint& v = views[i];
+            const float s = turns[i].x, co = turns[i].y;
             const float tv = v.tanHalfV * kWider, th = v.tanHalfH * kWider;
             for (float y : {v.height - kRise, v.height + kRise}) {
                 float z = 1e30f;
