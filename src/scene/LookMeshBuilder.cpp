@@ -385,6 +385,16 @@ bool facesSomeEye(vec3 n, vec3 p, vec3 lo, vec3 hi) {
 bool insideAll(const vec3 (&tri)[3], const glm::vec4* planes, int count) {
     // Each plane adds at most one corner to the clipped polygon.
     constexpr int kMost = 3 + 8;
+    // Most faces are wholly outside one plane or inside all: no clipping.
+    bool allIn = true;
+    for (int k = 0; k < count; ++k) {
+        const glm::vec4 g = planes[k];
+        int in = 0;
+        for (const vec3& q : tri) in += glm::dot(vec3(g), q) + g.w >= 0.0f;
+        if (in == 0) return false;
+        allIn = allIn && in == 3;
+    }
+    if (allIn) return true;
     vec3 poly[kMost], next[kMost];
     int n = 3;
     std::copy(std::begin(tri), std::end(tri), poly);
