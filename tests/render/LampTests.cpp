@@ -4,6 +4,7 @@
 // own and in a drawn frame (which needs a GL context, else it is skipped).
 #include "platform/core/Engine.h"
 #include "platform/device/Window.h"
+#include "render/GlContext.h"
 #include "platform/render/LampReach.h"
 #include "platform/render/Renderer.h"
 #include "scene/Look.h"
@@ -54,30 +55,12 @@ TEST(LampReach, ALampReachesWhatItsLightCanTouchAndNothingElse) {
     EXPECT_EQ(eng::lamps::reachMask(set, 2, {0, 0, 20}, 1.0f), 0b010u) << "only the first `count` lamps count";
 }
 
-eng::Window* glWindow(std::string& why) {
-    static std::unique_ptr<eng::Window> w;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-        eng::WindowOptions o;
-        o.hidden = true;
-        o.width = 64;
-        o.height = 64;
-        o.vsync = false;
-        w = eng::Window::open(o, failure);
-    }
-    why = failure;
-    return w.get();
-}
-
 // Two beams in the dark, red on a box to the left and blue on a box to the
 // right, and a third box in neither: each box shows only its own beam's
 // colour, and the third stays as dark as with the lamps off.
 TEST(LampFrame, EachBoxShowsTheColourOfTheBeamOnItOnly) {
     std::string why;
-    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    if (!rendertest::glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
     constexpr int kW = 320, kH = 180;
     std::string error;
     auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
