@@ -181,15 +181,16 @@ using Flag = std::int32_t;
 struct BlockWalk {
     float most, accelStep, gain;
     double reaction;
-    int from, to;  // samples walked
-    int keepAt;    // or -1
+    double switchAt;  // the same for every plan of a block
+    int from, to;     // samples walked
+    int keepAt;       // or -1
 };
 
 // path(), for a whole block of plans at once, from each plan's x and speed
 // across at sample w.from: xs[i * kBlock + p] for i in [from, to). The
 // start of sample w.keepAt is kept in keptX / keptAcross.
-TR_WIDEST_VECTORS void walkBlock(const BlockWalk& w, const float* first, const float* then, const double* sw,
-                                 const float* x0, const float* across0, float* xs, float* keptX, float* keptAcross) {
+TR_WIDEST_VECTORS void walkBlock(const BlockWalk& w, const float* first, const float* then, const float* x0,
+                                 const float* across0, float* xs, float* keptX, float* keptAcross) {
     const auto dt = static_cast<float>(DrivingPlanner::kStep);
     // Local copies: nothing the loop writes can alias them, so it runs wide.
     float x[kBlock], across[kBlock], line0[kBlock], line1[kBlock];
@@ -209,9 +210,7 @@ TR_WIDEST_VECTORS void walkBlock(const BlockWalk& w, const float* first, const f
                 keptAcross[p] = across[p];
             }
         if (t >= w.reaction) {
-            // Which line each plan heads for at this sample.
-            float line[kBlock];
-            for (int p = 0; p < kBlock; ++p) line[p] = t < sw[p] ? line0[p] : line1[p];
+            const float* line = t < w.switchAt ? line0 : line1;
             for (int p = 0; p < kBlock; ++p) {
                 out[p] = x[p];
                 const float wanted = std::clamp(gain * (line[p] - x[p]), -most, most);
@@ -229,7 +228,7 @@ TR_WIDEST_VECTORS void walkBlock(const BlockWalk& w, const float* first, const f
 
 // What a block of plans meets on the samples [from, n) it walked, in
 // cost()'s order; a meeting or a catch before `from` was settled on the
-// stretch the plans share: hitBefore / caughtBefore[k * kBlock + p].
+// stretch each half of the block shares: hitBefore[half][k * kBlock].
 // c holds each plan's steering effort and gets its sums.
 struct BlockMeets {
     const Meeting* meetings;
@@ -237,9 +236,9 @@ struct BlockMeets {
     const Catch* catches;
     std::size_t catchCount;
     int from;
-    const Flag* hitBefore;     // null: nothing before `from`
-    const Flag* caughtBefore;
-    Flag* hitUpTo;             // where not null: the hits on [0, upTo) are kept here
+    const Flag* hitBefore[2];  // null: nothing before `from`
+    const Flag* caughtBefore[2];
+    Flag* hitUpTo;             // where not null: the hits on [0, upTo) are kept here, [k * kBlock + p]
     Flag* caughtUpTo;
     int upTo;
 };
@@ -249,7 +248,10 @@ TR_WIDEST_VECTORS void costBlock(const BlockMeets& b, const float* xs, double* c
         const Meeting& o = b.meetings[k];
         const auto ox = static_cast<float>(o.x), room = static_cast<float>(o.room);
         Flag hit[kBlock];
-        for (int p = 0; p < kBlock; ++p) hit[p] = b.hitBefore ? b.hitBefore[k * kBlock + p] : 0;
+        const Flag before0 = b.hitBefore[0] ? b.hitBefore[0][k * kBlock] : 0;
+        const Flag before1 = b.hitBefore[1] ? b.hitBefore[1][k * kBlock] : 0;
+        for (int p = 0; p < kBlock / 2; ++p) hit[p] = before0;
+        for (int p = kBlock / 2; p < kBlock; ++p) hit[p] = before1;
         for (int i = std::max(o.from, b.from); i <= o.to; ++i) {
             if (i == b.upTo && b.hitUpTo)
                 for (int p = 0; p < kBlock; ++p) b.hitUpTo[k * kBlock + p] = hit[p];
@@ -266,7 +268,9 @@ TR_WIDEST_VECTORS void costBlock(const BlockMeets& b, const float* xs, double* c
         const Catch& r = b.catches[k];
         Flag caught[kBlock];
         if (r.at < b.from) {
-            for (int p = 0; p < kBlock; ++p) caught[p] = b.caughtBefore[k * kBlock + p];
+            const Flag before0 = b.caughtBefore[0][k * kBlock], before1 = b.caughtBefore[1][k * kBlock];
+            for (int p = 0; p < kBlock / 2; ++p) caught[p] = before0;
+            for (int p = kBlock / 2; p < kBlock; ++p) caught[p] = before1;
         } else {
             const float* row = &xs[static_cast<std::size_t>(r.at) * kBlock];
             const auto rx = static_cast<float>(r.x), reach = static_cast<float>(kCatch);
@@ -323,7 +327,7 @@ void DrivingPlanner::choose(const RoadView& v) {
     float keptX[kOneLine] = {}, keptAcross[kOneLine] = {};
     std::vector<Flag> hitSingles(2 * meets * kBlock), caughtSingles(2 * catches * kBlock);
     for (int block = 0; block < 2; ++block) {
-        double line[kBlock], sw[kBlock], c[kBlock];
+        double line[kBlock], c[kBlock];
         float linef[kBlock], x[kBlock], across[kBlock];
         int count = 0;
         for (int p = 0; p < kBlock; ++p) {
@@ -331,14 +335,13 @@ void DrivingPlanner::choose(const RoadView& v) {
             if (l <= kRight + 1e-9) count = p + 1;
             line[p] = std::min(l, kRight);
             linef[p] = static_cast<float>(line[p]);
-            sw[p] = 0.0;
             x[p] = x0;
             across[p] = across0;
             c[p] = sh.effort * (std::abs(line[p] - v.x) + std::abs(line[p] - line[p]));
         }
-        walkBlock({most, accelStep, g, reaction, 0, n, shared < n ? shared : -1}, linef, linef, sw, x, across,
+        walkBlock({most, accelStep, g, reaction, 0.0, 0, n, shared < n ? shared : -1}, linef, linef, x, across,
                   xs.data(), keptX + block * kBlock, keptAcross + block * kBlock);
-        costBlock({sh.meetings.data(), meets, sh.catches.data(), catches, 0, nullptr, nullptr,
+        costBlock({sh.meetings.data(), meets, sh.catches.data(), catches, 0, {nullptr, nullptr}, {nullptr, nullptr},
                    hitSingles.data() + block * meets * kBlock, caughtSingles.data() + block * catches * kBlock, shared},
                   xs.data(), c);
         for (int p = 0; p < count; ++p) consider(c[p] + edges(line[p], line[p]), line[p], line[p], 0.0);
@@ -359,10 +362,9 @@ void DrivingPlanner::choose(const RoadView& v) {
             if (hitSingles[(jb * meets + o) * kBlock + jp]) least += sh.meetings[o].danger;
         return least > bestCost + 1e-6 * (1.0 + std::abs(bestCost));
     };
-    std::vector<Flag> hitBefore(meets * kBlock), caughtBefore(catches * kBlock);
     constexpr int kThens = kBlock / 2;
     auto twoLines = [&](const int* firsts, int halves) {
-        double first[kBlock], then[kBlock], sw[kBlock], c[kBlock];
+        double first[kBlock], then[kBlock], c[kBlock];
         float firstf[kBlock], thenf[kBlock], x[kBlock], across[kBlock];
         for (int p = 0; p < kBlock; ++p) {
             const int m = firsts[std::min(p / kThens, halves - 1)];
@@ -371,27 +373,22 @@ void DrivingPlanner::choose(const RoadView& v) {
             then[p] = kLeft + 2.0 * (p % kThens);
             firstf[p] = static_cast<float>(first[p]);
             thenf[p] = static_cast<float>(then[p]);
-            sw[p] = kSwitchAt;
             x[p] = keptX[j];
             across[p] = keptAcross[j];
             c[p] = sh.effort * (std::abs(first[p] - v.x) + std::abs(then[p] - first[p]));
         }
         // Each half of the block shares its first line's stretch.
+        BlockMeets b{sh.meetings.data(), meets, sh.catches.data(), catches, shared, {}, {}, nullptr, nullptr, 0};
         for (int half = 0; half < 2; ++half) {
             const int j = 2 * firsts[std::min(half, halves - 1)], jb = j / kBlock, jp = j % kBlock;
-            for (std::size_t m = 0; m < meets; ++m)
-                std::fill_n(&hitBefore[m * kBlock + half * kThens], kThens, hitSingles[(jb * meets + m) * kBlock + jp]);
-            for (std::size_t m = 0; m < catches; ++m)
-                std::fill_n(&caughtBefore[m * kBlock + half * kThens], kThens,
-                            caughtSingles[(jb * catches + m) * kBlock + jp]);
+            b.hitBefore[half] = hitSingles.data() + jb * meets * kBlock + jp;
+            b.caughtBefore[half] = caughtSingles.data() + jb * catches * kBlock + jp;
         }
         if (shared < n)
-            walkBlock({most, accelStep, g, reaction, shared, n, -1}, firstf, thenf, sw, x, across, xs.data(), nullptr,
-                      nullptr);
-        costBlock({sh.meetings.data(), meets, sh.catches.data(), catches, shared, hitBefore.data(),
-                   caughtBefore.data(), nullptr, nullptr, 0},
-                  xs.data(), c);
-        for (int p = 0; p < halves * kThens; ++p) consider(c[p] + edges(first[p], then[p]), first[p], then[p], sw[p]);
+            walkBlock({most, accelStep, g, reaction, kSwitchAt, shared, n, -1}, firstf, thenf, x, across, xs.data(),
+                      nullptr, nullptr);
+        costBlock(b, xs.data(), c);
+        for (int p = 0; p < halves * kThens; ++p) consider(c[p] + edges(first[p], then[p]), first[p], then[p], kSwitchAt);
     };
     int pending[2], waiting = 0;
     for (int m = 0; m < kOneLine / 2; ++m) {
