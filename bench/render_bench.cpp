@@ -12,12 +12,28 @@
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+// CPU time of the whole process, the GL driver's own threads included: a
+// software rasteriser does most of its work there, and on a busy machine
+// this moves far less than the wall time does.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void countProcessCpu(benchmark::State& state, double startMs) {
+    const double perFrame = (processCpuMs() - startMs) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["all_cpu_ms"] = perFrame;
+}
 
 // One window for every benchmark: opening a GL context per run would
 // measure the driver's start-up instead.
@@ -45,16 +61,19 @@ void BM_EmptyFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
+    glFinish();
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w->swap();
     }
     glFinish();
+    countProcessCpu(state, cpu0);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["msaa"] = w->samples();
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The look preview driving at 100 km/h on map N: the engine's frame, the
 // particles, the draw and the swap, as the windowed loop does them. With a
@@ -98,8 +117,11 @@ void BM_FullRoadFrame(benchmark::State& state) {
         w->swap();
     };
     for (int i = 0; i < 30; ++i) oneFrame();  // meshes uploaded, particles under way
+    glFinish();
+    const double cpu0 = processCpuMs();
     for (auto _ : state) oneFrame();
     glFinish();
+    countProcessCpu(state, cpu0);
     const eng::RenderStats& st = renderer->stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = st.drawCalls;
@@ -108,7 +130,6 @@ void BM_FullRoadFrame(benchmark::State& state) {
 BENCHMARK(BM_FullRoadFrame)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {100, 50}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
     ->UseRealTime();
 
 }  // namespace

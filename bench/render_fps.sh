@@ -8,7 +8,8 @@ build=${1:-build}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 # The window takes its default samples per pixel (see msaa in the table).
 # With DISPLAY set (an Xvfb of your own) it draws there, else on a new Xvfb.
-args=(--benchmark_filter="${FILTER:-BM_EmptyFrame|BM_FullRoadFrame}" --benchmark_counters_tabular=true)
+args=(--benchmark_filter="${FILTER:-BM_EmptyFrame|BM_FullRoadFrame}" --benchmark_min_time="${MIN_TIME:-3}"
+      --benchmark_counters_tabular=true)
 if [ -n "${DISPLAY:-}" ]; then
   exec "$build/bench/tarmac-bench" "${args[@]}"
 fi

@@ -1,13 +1,13 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/LateAudioDevice.h"
 #include "app/Screenshot.h"
 #include "app/SettingsFile.h"
 #include "app/WebPage.h"
 #include "app/WindowedLoop.h"
 #include "platform/physics/BulletPhysics.h"
 #include "platform/core/KeyValueStore.h"
-#include "platform/audio/OpenAlAudio.h"
 #include "scene/LookPreview.h"
 
 #include <chrono>
@@ -53,9 +53,9 @@ bool Game::setUp(const Options& o, std::string& error) {
 
     if (!o.scriptFile.empty() && !script_.load(o.scriptFile, error)) return false;
 
-    // Before the scene is built, so builders can ask it to preload their clips.
-    // A screenshot is silent.
-    if (!o.headless && !screenshot) engine_->setAudioBackend(eng::openAudioDevice(engine_->scene(), s.log));
+    // Before the scene is built, so builders can ask it to preload their clips;
+    // the device itself opens after the first frame. A screenshot is silent.
+    if (!o.headless && !screenshot) engine_->setAudioBackend(std::make_unique<LateAudioDevice>(engine_->scene(), s.log));
 
     scene::SceneOptions so;
     if (!loadSettings(o.settingsFile, so.settings, s.log, error)) return false;

@@ -75,6 +75,7 @@ std::shared_ptr<WindowedDevices> installWindowedDevices(Game& game, WindowedLoop
     if (auto* focus = game.engine().scene().findComponent<eng::UiFocusControl>()) focus->setScreen(d.x, d.y);
     loop.addEventHandler([devices](const SDL_Event& e) { return devices->handleEvent(e); });
     loop.addOverlay([devices](const OverlayFrame& f) { devices->draw(f.drawableWidth, f.drawableHeight); });
+    loop.setCoverTest([devices](int w, int h) { return devices->ui().coversScreen(w, h); });
     return devices;
 }
 

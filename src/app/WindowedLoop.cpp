@@ -8,6 +8,7 @@
 #include <glad/gl.h>
 
 #include <cmath>
+#include <ctime>
 
 #include <cstdio>
 #include <thread>
@@ -47,8 +48,6 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
 #endif
     window_ = eng::Window::open(wo, error);
     if (!window_) return false;
-    renderer_ = eng::Renderer::create(game.engine().scene(), error);
-    if (!renderer_) return false;
     // Xvfb and some drivers take the swap interval and still do not wait, so
     // the loop always keeps its own cap; with a working vsync the swap is the
     // slower of the two and the cap never bites.
@@ -66,6 +65,7 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
 }
 
 bool WindowedLoop::frame() {
+    if (!rendererError_.empty()) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         noteBackground(e);
@@ -103,13 +103,29 @@ bool WindowedLoop::frame() {
     last_ = now;
     game_->script().apply(engine, engine.services().time.time() + dt);
     engine.frame(dt);
-    renderer_->update();
-    // Only when the map changes: the environment is copied in, vectors and all.
-    if (const int map = shownMap(engine.services().store()); map != environmentMap_) {
-        renderer_->setEnvironment(scene::look::renderEnvironment(map));
-        environmentMap_ = map;
-    }
     const glm::ivec2 d = window_->drawableSize();
+    // Under the loading screen the scene is out of sight: it is drawn there
+    // once, after the first frame, so that its meshes and shaders are ready
+    // when the screen goes, and not again until it shows. So the launch's
+    // first frame shows the loading screen alone, and the scene's renderer
+    // (its shaders) is made with the scene's first drawing.
+    const bool covered = covers_ && covers_(d.x, d.y);
+    const bool drawScene = !covered || (frames_ > 0 && scenesDrawn_ == 0);
+    if (drawScene && !renderer_) {
+        renderer_ = eng::Renderer::create(engine.scene(), rendererError_);
+        if (!renderer_) {
+            std::fprintf(stderr, "tarmac-run: %s\n", rendererError_.c_str());
+            return false;
+        }
+    }
+    if (renderer_) {
+        renderer_->update();
+        // Only when the map changes: the environment is copied in, vectors and all.
+        if (const int map = shownMap(engine.services().store()); map != environmentMap_) {
+            renderer_->setEnvironment(scene::look::renderEnvironment(map));
+            environmentMap_ = map;
+        }
+    }
     if (renderScale_ < 1.0 && d.x > 0 && d.y > 0) {
         // The scene at a fraction of the window's pixels, stretched to fill
         // it: on a software rasteriser the pixels are what a frame costs.
@@ -120,15 +136,18 @@ bool WindowedLoop::frame() {
             scaled_ = eng::OffscreenTarget::create(w, h, 0, error);
         }
     }
-    if (scaled_ && renderScale_ < 1.0) {
-        renderer_->render(scaled_->width(), scaled_->height(), scaled_->framebuffer());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, d.x, d.y);
-    } else {
-        renderer_->render(d.x, d.y, 0);
+    if (drawScene) {
+        if (scaled_ && renderScale_ < 1.0) {
+            renderer_->render(scaled_->width(), scaled_->height(), scaled_->framebuffer());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, d.x, d.y);
+        } else {
+            renderer_->render(d.x, d.y, 0);
+        }
+        ++scenesDrawn_;
     }
     OverlayFrame of;
     of.drawableWidth = d.x;
@@ -140,8 +159,12 @@ bool WindowedLoop::frame() {
     of.deltaTime = dt;
     for (auto& ov : overlays_) ov(of);
     window_->swap();
-    if (++frames_ == 1)
+    if (++frames_ == 1) {
         firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunch).count();
+        // All of the process's threads (the GL driver's too) since it started:
+        // steadier than the wall time on a busy machine.
+        firstFrameCpuSeconds_ = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    }
 
     if (framePeriod_ > 0.0) {
         // Aim at a steady beat; after a long frame start a new beat rather
@@ -172,13 +195,15 @@ void WindowedLoop::noteBackground(const SDL_Event& e) {
 int WindowedLoop::run() {
     while (frame()) {
     }
+    if (!rendererError_.empty()) return 1;
     if (quitAfter_ >= 0.0) {
         // A timed window run reports its frame rate, for benchmarks.
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         std::printf("{\"frames\":%llu,\"wall_seconds\":%.3f,\"fps\":%.1f,\"first_frame_seconds\":%.3f,"
-                    "\"renderer\":\"%s\",\"video\":\"%s\"}\n",
+                    "\"first_frame_cpu_seconds\":%.3f,\"renderer\":\"%s\",\"video\":\"%s\"}\n",
                     static_cast<unsigned long long>(frames_), wall, wall > 0 ? static_cast<double>(frames_) / wall : 0.0,
-                    firstFrameSeconds_, window_->glRenderer().c_str(), window_->driverName().c_str());
+                    firstFrameSeconds_, firstFrameCpuSeconds_, window_->glRenderer().c_str(),
+                    window_->driverName().c_str());
     }
     return 0;
 }

@@ -50,24 +50,33 @@ public:
 
     void addEventHandler(EventHandler h) { handlers_.push_back(std::move(h)); }
     void addOverlay(Overlay o) { overlays_.push_back(std::move(o)); }
+    // Whether the overlays will hide the whole drawable (width, height in
+    // pixels) this frame; then the 3D scene is not drawn.
+    void setCoverTest(std::function<bool(int, int)> t) { covers_ = std::move(t); }
 
-    // Opens the window and the renderer for the game's scene.
+    // Opens the window; the renderer for the game's scene comes with the
+    // scene's first drawing.
     bool open(Game& game, const Options& options, std::string& error);
-    // One displayed frame; false once the window should close.
+    // One displayed frame; false once the window should close (or the
+    // renderer could not be made: that reason is on standard error).
     bool frame();
     // frame() until the window closes (or --seconds of game time have run);
     // returns the exit code.
     int run();
 
     eng::Window& window() { return *window_; }
-    eng::Renderer& renderer() { return *renderer_; }
+    // Frames in which the 3D scene was drawn (not under a cover).
+    std::uint64_t scenesDrawn() const { return scenesDrawn_; }
 
 private:
     Game* game_ = nullptr;
     std::unique_ptr<eng::Window> window_;
-    std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<eng::Renderer> renderer_;  // made with the scene's first drawing
+    std::string rendererError_;                  // why it could not be made
     std::vector<EventHandler> handlers_;
     std::vector<Overlay> overlays_;
+    std::function<bool(int, int)> covers_;
+    std::uint64_t scenesDrawn_ = 0;
     std::chrono::steady_clock::time_point last_, start_, nextFrame_;
     double framePeriod_ = 0.0;  // the cap; 0: none
     double renderScale_ = 1.0;
@@ -76,6 +85,7 @@ private:
     double quitAfter_ = -1.0;   // game seconds; < 0: never
     std::uint64_t frames_ = 0;
     double firstFrameSeconds_ = 0.0;  // from launch to the first frame shown
+    double firstFrameCpuSeconds_ = 0.0;  // the processor time the process had used by then
     bool background_ = false;  // minimised, or an app sent to the background
     bool silenced_ = false;
 

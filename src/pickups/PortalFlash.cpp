@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-int PortalFlash::shownMap() const { return store().exists("SaveMap") ? store().getInt("SaveMap") : 1; }
+int PortalFlash::shownMap() { return saveMap_.exists(store()) ? saveMap_.get(store()) : 1; }
 
 void PortalFlash::start() {
     if (!flash)

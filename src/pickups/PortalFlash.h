@@ -4,6 +4,7 @@
 // the portal's.
 
 #include "platform/core/Component.h"
+#include "platform/core/KeptInt.h"
 
 namespace eng {
 class Image;
@@ -20,7 +21,8 @@ public:
     void remapRefs(const eng::RefRemap& r) override { r(flash); }
 
 private:
-    int shownMap() const;
+    int shownMap();
+    eng::KeptInt saveMap_{"SaveMap"};
     int map_ = 0;
     double left_ = 0.0;
 };

@@ -60,14 +60,14 @@ void AddDecor::update() {
 }
 
 void AddDecor::DecorControl() {
-    if (!store().exists("SaveMap")) {
+    if (!storedMap.exists(store())) {
         Off_Pool();
         if (!missingLogged_) log("AD: no SaveMap stored, decor hidden");
         missingLogged_ = true;
         return;
     }
     missingLogged_ = false;
-    saveMap = store().getInt("SaveMap");
+    saveMap = storedMap.get(store());
     switch (saveMap) {
         case 1: On_Pool_1(); break;
         case 4: On_Pool_4(); break;

@@ -2,6 +2,7 @@
 // The decor of maps 1 and 4: one set per map in six classes, the current
 // map's set shown and placed ahead of the player's car.
 #include "platform/core/Component.h"
+#include "platform/core/KeptInt.h"
 #include "platform/core/Math.h"
 
 #include <array>
@@ -40,6 +41,7 @@ public:
     eng::Object* Pool_1 = nullptr;
     eng::Object* Pool_4 = nullptr;
     int saveMap = 0;
+    eng::KeptInt storedMap{"SaveMap"};  // read every frame: kept until the store changes
     AddControl* addControl = nullptr;
     eng::Object* PosPlayer = nullptr;
     double posPlayer = 0.0;  // p of the current frame (double: runs reach z = 10^6)

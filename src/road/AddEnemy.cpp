@@ -65,8 +65,8 @@ void AddEnemy::lateUpdate() {
 }
 
 void AddEnemy::EnemyControl() {
-    if (store().exists("SaveMap")) {
-        saveMap = store().getInt("SaveMap");
+    if (storedMap.exists(store())) {
+        saveMap = storedMap.get(store());
         if (saveMap >= 1 && saveMap <= kMaps) On_Pool(saveMap);
         return;
     }
@@ -104,7 +104,7 @@ void AddEnemy::EnemyAddStartPack() {
 }
 
 void AddEnemy::ResetCurrent() {
-    if (store().exists("ResetCurrentEnemy") && store().getInt("ResetCurrentEnemy") == 1) {
+    if (resetCurrentEnemy.exists(store()) && resetCurrentEnemy.get(store()) == 1) {
         for (int c = 1; c <= kClasses; ++c) cursor(c) = 0;
         store().setInt("ResetCurrentEnemy", 0);
     }

@@ -3,6 +3,7 @@
 // Shows the current map's set and places its cars ahead of the player's car,
 // one per class per frame, and pins the three opening cars of every run.
 #include "platform/core/Component.h"
+#include "platform/core/KeptInt.h"
 #include "platform/core/Math.h"
 
 #include <array>
@@ -43,6 +44,8 @@ public:
     // Pool_[M-1] is the group object Pool_M of map M's copies.
     std::array<eng::Object*, kMaps> Pool_{};
     int saveMap = 0;
+    // Read every frame: kept until the store changes.
+    eng::KeptInt storedMap{"SaveMap"}, resetCurrentEnemy{"ResetCurrentEnemy"};
     AddControl* addControl = nullptr;
     eng::Object* PosPlayer = nullptr;
     double posPlayer = 0.0;  // p of the current frame (double: runs reach z = 10^6)

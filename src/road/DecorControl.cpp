@@ -17,7 +17,7 @@ void DecorControl::update() {
 }
 
 void DecorControl::MoveDecor() {
-    road::recycle(object(), random(), road::laneWindow(addControl, 0.01), PosPlayer->position().z, kBehind, kAhead);
+    road::recycle(object(), random(), road::laneWindow(addControl, 0.01), posPlayer, kBehind, kAhead);
 }
 
 void DecorControl::NoGoodZoneActivate() {

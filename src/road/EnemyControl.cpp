@@ -17,7 +17,7 @@ void EnemyControl::update() {
 }
 
 void EnemyControl::MoveEnemy() {
-    road::recycle(object(), random(), road::laneWindow(addControl, 0.2), PosPlayer->position().z, kBehind, kAhead);
+    road::recycle(object(), random(), road::laneWindow(addControl, 0.2), posPlayer, kBehind, kAhead);
 }
 
 void EnemyControl::NoGoodZoneActivate() {

@@ -31,13 +31,17 @@ eng::Object* placeNext(const std::vector<eng::Object*>& pool, int& cursor, eng::
 
 bool recycle(eng::Object& o, eng::Random& random, const Window& w, double p, double back, double front,
              bool* movedBehind) {
+    // The world position is worked out through the parents: once, and again
+    // only after a move.
     bool behind = false;
-    if (o.position().z < p - back) {
+    double z = o.position().z;
+    if (z < p - back) {
         place(o, random, w, p);
         behind = true;
+        z = o.position().z;
     }
     if (movedBehind) *movedBehind = behind;
-    if (o.position().z > p + front) {
+    if (z > p + front) {
         place(o, random, w, p);
         return true;
     }

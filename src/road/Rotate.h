@@ -11,4 +11,11 @@ public:
 
     void awake() override;
     void update() override;
+
+private:
+    // The tilt parts of the turn (about x and z), kept for the angles they
+    // were made from: only the spin about y changes from frame to frame.
+    void keepTilt();
+    double tiltX_ = 0.0, tiltZ_ = 0.0;
+    eng::Quat aboutX_{1.0, 0.0, 0.0, 0.0}, aboutZ_{1.0, 0.0, 0.0, 0.0};
 };

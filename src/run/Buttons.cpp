@@ -49,8 +49,13 @@ void Buttons::awake() {
 
 void Buttons::update() {
     const eng::Input& in = input();
-    if (in.keyDown(keyLeft)) steer(scene(), -1);
-    if (in.keyUp(keyLeft)) steer(scene(), 0);
-    if (in.keyDown(keyRight)) steer(scene(), +1);
-    if (in.keyUp(keyRight)) steer(scene(), 0);
+    // The keyboard's keys as the settings chose them, and the gamepad's own.
+    for (eng::Key k : {keyLeft, eng::Key::PadLeft}) {
+        if (in.keyDown(k)) steer(scene(), -1);
+        if (in.keyUp(k)) steer(scene(), 0);
+    }
+    for (eng::Key k : {keyRight, eng::Key::PadRight}) {
+        if (in.keyDown(k)) steer(scene(), +1);
+        if (in.keyUp(k)) steer(scene(), 0);
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A steering button ("ButtonLeft" or "ButtonRight") and the arrow keys: they
-// set the steering value of "CarButtonPosition" and tell the car which side
-// the player last steered to.
+// A steering button ("ButtonLeft" or "ButtonRight"), the steering keys and
+// the gamepad's left and right: they set the steering value of
+// "CarButtonPosition" and tell the car which side the player last steered to.
 
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"

@@ -19,7 +19,7 @@ void MeterDisplay::update() {
     meterCount = distanceAt(player->position().z);
     // The text is rebuilt only when the number changes.
     if (meterDisp && (!anyShown_ || shown_ != meterCount)) {
-        meterDisp->text = std::to_string(meterCount) + "M";
+        meterDisp->setArgs({std::to_string(meterCount)}, "{0}M");
         shown_ = meterCount;
         anyShown_ = true;
     }

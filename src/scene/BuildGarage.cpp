@@ -37,6 +37,8 @@
 #include "windows/CarProgressControl.h"
 #include "windows/NoMoneyWindowControl.h"
 
+#include <array>
+
 namespace scene {
 
 namespace {
@@ -88,6 +90,8 @@ public:
     eng::Text* balance = nullptr;
     eng::Text* carName = nullptr;
     eng::Text* mapName = nullptr;
+    // The maps' names are words ("Desert"): hidden texts keep them in the player's language.
+    std::array<eng::Text*, look::kMaps + 1> mapWords{};
     eng::Object* restart = nullptr;
     eng::Button* shop = nullptr;
 
@@ -106,7 +110,10 @@ public:
         if (controlFill && g.controlBarElement) controlFill->setFillAmount(g.controlBarElement->sizeDelta.x / kFullBar);
         set(balance, std::to_string(store().getInt("Player Score")));
         if (g.saveCar >= 1 && g.saveCar <= look::kCars) set(carName, look::carShape(g.saveCar).name);
-        if (g.saveMap >= 1 && g.saveMap <= look::kMaps) set(mapName, look::mapTheme(g.saveMap).name);
+        if (g.saveMap >= 1 && g.saveMap <= look::kMaps) {
+            const eng::Text* word = mapWords[static_cast<std::size_t>(g.saveMap)];
+            set(mapName, word ? word->text : look::mapTheme(g.saveMap).name);
+        }
         // Restarting means something only over a run.
         if (restart) restart->setActive(g.eventManager && g.eventManager->raceIsRun);
         if (shop) shop->interactable = g.menuButtonControl && g.menuButtonControl->windowShop;
@@ -119,6 +126,7 @@ public:
         r(balance);
         r(carName);
         r(mapName);
+        for (auto*& w : mapWords) r(w);
         r(restart);
         r(shop);
     }
@@ -418,6 +426,9 @@ void buildGarage(eng::Engine& engine, const SceneOptions& options, BuiltScene& o
     look.controlFill = maps.fill;
     look.carName = cars.name;
     look.mapName = maps.name;
+    for (int m = 1; m <= look::kMaps; ++m)
+        look.mapWords[static_cast<std::size_t>(m)] = &style::hiddenWord(s, w, "MapWord" + std::to_string(m), look::mapTheme(m).name,
+                                                                        "garage.map_" + std::to_string(m));
 
     // ---- best distance ----
     eng::Object& best = element(s, "GarageBest", w, at({0.5, 0.0}, {0.5, 0.0}, {0.0, 12.0}, {420.0, 58.0}));

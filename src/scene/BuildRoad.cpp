@@ -163,6 +163,7 @@ void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out
     fx.kind = "portal";
     fx.color = {0.6f, 0.2f, 0.9f, 1.0f};
     fx.loop = false;
+    fx.movesWith = player;
     portalFx.setLocalPosition({0.0, 1.5, 6.0});
     portalFx.hide();
     portalEffect.effect = &portalFx;

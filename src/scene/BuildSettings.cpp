@@ -9,8 +9,12 @@
 #include "platform/core/Localization.h"
 #include "platform/core/Ui.h"
 #include "run/SoundListControl.h"
+#include "scene/Look.h"
+#include "scene/LookPalette.h"
+#include "scene/SafePalette.h"
 #include "scene/Sounds.h"
 #include "scene/WindowStyle.h"
+#include "shell/PaletteMeshes.h"
 #include "shell/SettingsControl.h"
 
 #include <functional>
@@ -76,12 +80,46 @@ constexpr KeyedText kKeyedTexts[] = {
     {"ShareTexts/ID_text_ShareRecord", "share.record"},
     {"ShareTexts/ID_text_ShareRecordInvite", "share.record_invite"},
     {"ShareToastText", "share.copied"},
+    {"WindowShop/WindowShopTitle", "shop.title"},
+    {"WindowShop/LinePackCaption", "shop.discount_pack"},
+    {"WindowShop/FreeCoinsBlockCaption", "shop.free_coins"},
+    {"WindowShop/FreeCoinsBlockIdle", "shop.not_yet"},
+    {"WindowShop/ButtonFreeCoins/ButtonFreeCoinsText", "shop.watch"},
+    {"WindowShop/BonusTimeBlockCaption", "shop.hourly_bonus"},
+    {"WindowShop/BonusTimeBlockIdle", "shop.not_yet"},
+    {"WindowShop/ButtonBonus/ButtonBonusText", "shop.take"},
+    {"WindowBonusTime/WindowBonusTimeTitle", "bonus_time.title"},
+    {"WindowBonusTime/ButtonOk/ButtonOkText", "common.ok"},
+    {"WindowMysteryBox/WindowMysteryBoxTitle", "mystery_box.title"},
+    {"WindowLobby/BannerPackCaption", "shop.discount_pack"},
+    {"WindowLobby/BannerNextCaption", "shop.next_unlock"},
+};
+
+// Texts built around numbers: the key and the English pattern, whose places
+// the code that knows the numbers fills (Text::setArgs).
+struct PatternText {
+    const char* path;
+    const char* key;
+    const char* pattern;
+};
+constexpr PatternText kPatternTexts[] = {
+    {"DistanceText", "hud.distance", "{0}M"},
+    {"WindowLobby/LobbyBest", "lobby.best", "BEST {0} M"},
+    {"WindowSettings/SettingsMusicValue", "settings.percent", "{0}%"},
+    {"WindowSettings/SettingsSoundValue", "settings.percent", "{0}%"},
 };
 
 void keyTexts(eng::Scene& s) {
     for (const KeyedText& k : kKeyedTexts)
         if (eng::Object* o = style::findPath(s, k.path))
             if (auto* t = o->get<eng::Text>()) t->localizationKey = k.key;
+    for (const PatternText& k : kPatternTexts)
+        if (eng::Object* o = style::findPath(s, k.path))
+            if (auto* t = o->get<eng::Text>()) {
+                t->localizationKey = k.key;
+                t->pattern = k.pattern;
+                t->setArgs(t->args.empty() ? std::vector<std::string>{"0"} : t->args);
+            }
 }
 
 // Row `i` of the panel's body, from the top.
@@ -114,7 +152,7 @@ eng::Slider& volumeRow(eng::Scene& s, eng::Object& body, SettingsControl& c, int
     auto& slider = bar.add<eng::Slider>();
     slider.setValueWithoutNotify(1.0);
     value = &style::textElement(s, name + "Value", *p.control, at({1.0, 0.5}, {1.0, 0.5}, {0.0, 0.0}, {100.0, kRowH}),
-                                "100%", 30.0, colors::kTextDim, eng::TextAnchor::MiddleRight, true);
+                                "100%", 30.0, colors::kTextDim, eng::TextAnchor::MiddleCenter, true);
     return slider;
 }
 
@@ -127,16 +165,6 @@ eng::Text& buttonRow(eng::Scene& s, eng::Object& body, SettingsControl& c, int i
                                       "", " ", colors::kSecondary);
     b.onClick.add(std::move(onClick));
     return *style::buttonText(b.object());
-}
-
-// A hidden text that the localisation service keeps in the current language.
-eng::Text& word(eng::Scene& s, eng::Object& parent, const std::string& name, const std::string& words, const std::string& key) {
-    eng::Object& o = element(s, name, parent, at({0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {10.0, 10.0}));
-    auto& t = o.add<eng::Text>();
-    t.text = words;
-    t.localizationKey = key;
-    o.hide();
-    return t;
 }
 
 }  // namespace
@@ -184,28 +212,49 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
                                 "settings.key_right", "ButtonKeyRight", [&c] { c.CaptureKeyRight(); });
     c.paletteText = &buttonRow(s, *w.body, c, SettingsControl::RowPalette, "SettingsPalette", "Colour-blind colours",
                                "settings.palette", "ButtonPalette", [&c] { c.TogglePalette(); });
-    c.wordListening = &word(s, *w.body, "SettingsWordListening", "Press a key", "settings.press_key");
-    c.wordOn = &word(s, *w.body, "SettingsWordOn", "On", "settings.on");
-    c.wordOff = &word(s, *w.body, "SettingsWordOff", "Off", "settings.off");
+    c.wordListening = &style::hiddenWord(s, *w.body, "SettingsWordListening", "Press a key", "settings.press_key");
+    c.wordOn = &style::hiddenWord(s, *w.body, "SettingsWordOn", "On", "settings.on");
+    c.wordOff = &style::hiddenWord(s, *w.body, "SettingsWordOff", "Off", "settings.off");
+    const char* const arrows[4][2] = {{"Left", "settings.arrow_left"}, {"Right", "settings.arrow_right"},
+                                      {"Up", "settings.arrow_up"}, {"Down", "settings.arrow_down"}};
+    for (int i = 0; i < 4; ++i)
+        c.wordArrows[i] = &style::hiddenWord(s, *w.body, std::string("SettingsWordArrow") + arrows[i][0], arrows[i][0], arrows[i][1]);
     style::closeButton(s, *w.panel, "ButtonClose").onClick.add([&c] { c.HideWindow(); });
 
     if (auto* list = s.findComponent<SoundListControl>()) c.music = list->audio;
 
-    // The palette: the bonus bars and the coin's plus on the HUD, in the
-    // colours of Okabe and Ito's set that stay apart for every kind of
-    // colour blindness (blue, reddish purple, yellow, bluish green).
+    // The palette: the bonus bars and the coin's plus on the HUD, and the
+    // pickups and coins on the road, in the colours of Okabe and Ito's set.
     const struct {
         const char* name;
         eng::Color safe;
     } swatches[] = {
-        {"BarMagnet", {0.0f, 0.447f, 0.698f, 1.0f}},
-        {"BarGhost", {0.80f, 0.475f, 0.655f, 1.0f}},
-        {"BarX5", {0.941f, 0.894f, 0.259f, 1.0f}},
-        {"CoinPlus", {0.0f, 0.62f, 0.451f, 1.0f}},
+        {"BarMagnet", safe::kMagnet},
+        {"BarGhost", safe::kGhost},
+        {"BarX5", safe::kX5},
+        {"CoinPlus", safe::kCoinPlus},
     };
     for (const auto& sw : swatches)
         if (eng::Object* obj = style::findAny(s, sw.name))
             if (auto* img = obj->get<eng::Image>()) c.swatches.push_back({img, img->color, sw.safe});
+    auto& meshes = c.object().add<PaletteMeshes>();
+    using look::Recolour;
+    const struct {
+        eng::MeshPtr usual;
+        eng::Color safe;
+        Recolour which;
+    } pieces[] = {
+        {look::x5Pickup(), safe::kX5, Recolour::Coloured},
+        {look::magnetPickup(), safe::kMagnet, Recolour::Coloured},
+        {look::ghostPickup(), safe::kGhost, Recolour::Coloured},
+        {look::portalPickup(), safe::kPortal, Recolour::Coloured},
+        {look::coin(2), safe::kCoinRed, Recolour::Reds},
+        {look::coinX5Look(1), safe::kCoinRed, Recolour::Reds},
+        {look::coinX5Look(2), safe::kCoinRed, Recolour::Reds},
+    };
+    for (const auto& p : pieces)
+        meshes.swaps.push_back({p.usual, [p] { return look::recoloured(p.usual, p.safe, p.which); }, nullptr});
+    c.meshes = &meshes;
 
     // The way in: a round button on the garage's top row, left of the shop;
     // upright, where that row is full, in the bottom left corner beside the

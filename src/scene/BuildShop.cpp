@@ -44,8 +44,9 @@ using st::at;
 using st::centered;
 using st::inset;
 
-// The shop's panel, the same on a phone held either way.
-constexpr Vec2 kShopSize{760.0, 640.0};
+// The shop's panel, the same on a phone held either way; no taller than its
+// rows need, so it still fits the height of a 21:9 screen.
+constexpr Vec2 kShopSize{760.0, 626.0};
 // Rows of the shop's body, hanging from its top.
 constexpr double kPackRowH = 200.0, kRowH = 136.0, kRowGap = 14.0;
 
@@ -72,8 +73,11 @@ eng::Object& packPicture(eng::Scene& s, eng::Object& parent, const std::string& 
         st::picture(chip, "", map ? colors::kSecondary : colors::kPrimary, 18.0);
         const double k = chipSize / 96.0;
         st::iconElement(s, chip.name() + "Icon", chip, at({0.5, 1.0}, {0.5, 1.0}, {0, -8 * k}, {48 * k, 48 * k}), map ? "play" : "car");
-        st::textElement(s, chip.name() + "Text", chip, at({0.5, 0.0}, {0.5, 0.0}, {0, 4 * k}, {chipSize, 38 * k}),
-                        std::string(map ? "MAP " : "CAR ") + n, 24.0 * k, colors::kText, eng::TextAnchor::MiddleCenter, true);
+        eng::Text& t = st::textElement(s, chip.name() + "Text", chip, at({0.5, 0.0}, {0.5, 0.0}, {0, 4 * k}, {chipSize, 38 * k}),
+                                       "", 24.0 * k, colors::kText, eng::TextAnchor::MiddleCenter, true);
+        t.localizationKey = map ? "shop.map_n" : "shop.car_n";
+        t.pattern = map ? "MAP {0}" : "CAR {0}";
+        t.setArgs({n});
     }
     pack.hide();  // the pack's display shows the one on offer
     return pack;
@@ -116,6 +120,9 @@ public:
     eng::Animator* anim = nullptr;
     eng::RectTransform* lid = nullptr;
     eng::Text* label = nullptr;
+    // Hidden texts the localisation service keeps in the current language.
+    eng::Text* wordOpen = nullptr;
+    eng::Text* wordClose = nullptr;
     MysteryBoxWindowControl* box = nullptr;
     double closedY = 0.0, openY = 0.0;
 
@@ -124,7 +131,8 @@ public:
         const double target = anim->getBool("OpenBox") ? openY : closedY;
         lid->anchoredPosition.y = eng::lerp(lid->anchoredPosition.y, target, time().deltaTime() * 10.0);
         if (label && box) {
-            const char* want = box->countClick == 0 ? "OPEN" : "CLOSE";
+            const eng::Text* w = box->countClick == 0 ? wordOpen : wordClose;
+            const std::string& want = w ? w->text : label->text;
             if (label->text != want) label->text = want;
         }
     }
@@ -132,6 +140,8 @@ public:
         r(anim);
         r(lid);
         r(label);
+        r(wordOpen);
+        r(wordClose);
         r(box);
     }
 };
@@ -304,6 +314,10 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     look.anim = &anim;
     look.lid = lid.get<eng::RectTransform>();
     look.label = st::buttonText(tapBox.object());
+    // Keyed as well, so the words on the button are measured in every language.
+    if (look.label) look.label->localizationKey = "mystery_box.open";
+    look.wordOpen = &st::hiddenWord(s, *mw.root, "MysteryBoxWordOpen", "OPEN", "mystery_box.open");
+    look.wordClose = &st::hiddenWord(s, *mw.root, "MysteryBoxWordClose", "CLOSE", "mystery_box.close");
     look.box = &box;
     look.closedY = 124.0;
     look.openY = 190.0;
@@ -358,7 +372,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
         st::placeUpright(bannerRoot, centered({640, 250}, {0, 330}));
         st::picture(bannerRoot, "", colors::kPanel, st::kRadius);
         auto& banner = bannerRoot.add<BannerPromoPack>();
-        st::textElement(s, "BannerPackCaption", bannerRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {300, 40}), "DISCOUNT PACK",
+        st::textElement(s, "BannerPackCaption", bannerRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {272, 40}), "DISCOUNT PACK",
                         28.0, colors::kGold, eng::TextAnchor::MiddleLeft, true);
         const st::Place bchips = at({0.0, 1.0}, {0.0, 1.0}, {18, -56}, {338, 78});
         banner.pack1 = &packPicture(s, bannerRoot, "BannerPack1", 3, 5, bchips, 78.0);
@@ -389,7 +403,7 @@ void buildShop(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
         auto& next = nextRoot.add<BannerShopPack>();
         next.menuWindowControl = garage;
         next.menuButtonControl = menu;
-        st::textElement(s, "BannerNextCaption", nextRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {300, 40}), "NEXT CAR", 28.0,
+        st::textElement(s, "BannerNextCaption", nextRoot, at({0.0, 1.0}, {0.0, 1.0}, {20, -10}, {300, 40}), "NEXT UNLOCK", 28.0,
                         colors::kGold, eng::TextAnchor::MiddleLeft, true);
         for (std::size_t n = 2; n <= 10; ++n) {
             for (int kind = 0; kind < 2; ++kind) {

@@ -127,7 +127,7 @@ public:
     eng::Text* best = nullptr;
     eng::Text* coins = nullptr;
     void onEnable() override {
-        if (best) best->text = "BEST " + std::to_string(store().getInt("Player Best")) + " M";
+        if (best) best->setArgs({std::to_string(store().getInt("Player Best"))}, "BEST {0} M");
         if (coins) coins->text = std::to_string(store().getInt("Player Score"));
     }
     void remapRefs(const eng::RefRemap& r) override {

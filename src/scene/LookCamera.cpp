@@ -9,6 +9,17 @@ std::vector<eng::Camera::Framing> runCameraFraming(double rigBehind) {
     // each edge line: on a wide screen that is a low camera well back; held
     // upright, a camera high above, looking down over the car, so that the
     // car stays low in the picture, clear of the sky.
+    //
+    // How large the car can be: it is 2.2 m wide, and centred on an edge
+    // line (x = +-16) it reaches 17.1 m out on that side. With a margin of 3 %
+    // of the screen's short side at each side, 94 % of an upright screen's
+    // width is left for it, so at the car's depth the view spans at least
+    // 2 x 17.1 / 0.94 = 36.4 m, and the car is at most 2.2 / 36.4 = 6 % of the
+    // screen wide; a fifth would take a view only 11 m across, which a rig
+    // that follows z only cannot give at both edge lines. These keys give
+    // 5.7-5.8 % on every shape, upright and wide; a search over height,
+    // distance, pitch and field finds at most 5.83 % upright under the same
+    // rules (lower third, road width 30 m ahead, a quarter of sky).
     struct Key {
         double aspect, height, distance, pitch, fov;
     };

@@ -141,93 +141,117 @@ eng::MeshPtr coinX5Look(int kind) {
     return m;
 }
 
+namespace {
+
+// Pickups far ahead (under this many pixels of radius on screen, a portal
+// ~100 m ahead at 1280x720) are drawn with fewer sides to their round parts.
+constexpr float kDistantPixels = 16.0f;
+
+// A pickup and its simpler look from the same recipe.
+template <class Make>
+eng::MeshPtr pickup(const std::string& name, Make make) {
+    MeshBuilder near, far;
+    make(near, false);
+    make(far, true);
+    return buildWithDistant(near, far, name, kDistantPixels);
+}
+
+}  // namespace
+
 eng::MeshPtr x5Pickup() {
     static eng::MeshPtr m;
     if (m) return m;
     // A round orange shield with a glowing "x5" on both faces, on a short post.
-    MeshBuilder mb;
-    mb.translate({0.0f, 1.55f, 0.0f});
-    mb.cylinder({0.0f, 0.0f, 0.0f}, 2, 1.05f, 0.22f, 16, rgb(0xb83208), rgb(0xff7a00));
-    mb.torus({0.0f, 0.0f, 0.0f}, 2, 1.05f, 0.1f, 20, 4, glow(rgb(0xffd23f), 1.5f));
-    for (float s : {-1.0f, 1.0f}) {
-        mb.push();
-        mb.translate({0.0f, 0.0f, s * 0.14f});
-        if (s > 0) mb.scale({-1.0f, 1.0f, 1.0f});  // the back face reads right way round from behind too
-        x5Glyphs(mb, 1.0f, 0.08f, glow(rgb(0xfff1a8), 1.7f));
-        mb.pop();
-    }
-    mb.box({0.0f, -1.2f, 0.0f}, {0.14f, 0.6f, 0.14f}, rgb(0x5a2a08));
-    return m = mb.build("x5Pickup");
+    return m = pickup("x5Pickup", [](MeshBuilder& mb, bool distant) {
+        mb.translate({0.0f, 1.55f, 0.0f});
+        mb.cylinder({0.0f, 0.0f, 0.0f}, 2, 1.05f, 0.22f, distant ? 12 : 16, rgb(0xb83208), rgb(0xff7a00));
+        mb.torus({0.0f, 0.0f, 0.0f}, 2, 1.05f, 0.1f, distant ? 12 : 20, 4, glow(rgb(0xffd23f), 1.5f));
+        for (float s : {-1.0f, 1.0f}) {
+            mb.push();
+            mb.translate({0.0f, 0.0f, s * 0.14f});
+            if (s > 0) mb.scale({-1.0f, 1.0f, 1.0f});  // the back face reads right way round from behind too
+            x5Glyphs(mb, 1.0f, 0.08f, glow(rgb(0xfff1a8), 1.7f));
+            mb.pop();
+        }
+        // The glyphs' backs are set into the shield (whose middle is 1.55 up).
+        mb.dropInside({-0.7f, 0.85f, -0.11f}, {0.7f, 2.25f, 0.11f});
+        mb.box({0.0f, -1.2f, 0.0f}, {0.14f, 0.6f, 0.14f}, rgb(0x5a2a08));
+    });
 }
 
 eng::MeshPtr magnetPickup() {
     static eng::MeshPtr m;
     if (m) return m;
     // A red horseshoe magnet, legs down, silver poles, with a blue spark ring.
-    MeshBuilder mb;
-    mb.translate({0.0f, 1.35f, 0.0f});
-    const Color red = glow(rgb(0xe3122b), 1.1f), steel = rgb(0xe6ebf0);
-    arc(mb, {0.0f, 0.2f, 0.0f}, 0.55f, 0.24f, 0.0f, 180.0f, 10, 6, red);
-    for (float sx : {-0.55f, 0.55f}) {
-        mb.cylinder({sx, -0.15f, 0.0f}, 1, 0.24f, 0.7f, 8, red, red);
-        mb.cylinder({sx, -0.72f, 0.0f}, 1, 0.25f, 0.44f, 8, steel, steel);
-    }
-    mb.torus({0.0f, 0.0f, 0.0f}, 2, 1.15f, 0.05f, 20, 3, glow(rgb(0x4cc9ff), 1.7f));
-    return m = mb.build("magnetPickup");
+    return m = pickup("magnetPickup", [](MeshBuilder& mb, bool distant) {
+        mb.translate({0.0f, 1.35f, 0.0f});
+        const Color red = glow(rgb(0xe3122b), 1.1f), steel = rgb(0xe6ebf0);
+        arc(mb, {0.0f, 0.2f, 0.0f}, 0.55f, 0.24f, 0.0f, 180.0f, distant ? 6 : 10, distant ? 4 : 6, red);
+        for (float sx : {-0.55f, 0.55f}) {
+            mb.cylinder({sx, -0.15f, 0.0f}, 1, 0.24f, 0.7f, distant ? 6 : 8, red, red);
+            mb.cylinder({sx, -0.72f, 0.0f}, 1, 0.25f, 0.44f, distant ? 6 : 8, steel, steel);
+        }
+        mb.torus({0.0f, 0.0f, 0.0f}, 2, 1.15f, 0.05f, distant ? 12 : 20, 3, glow(rgb(0x4cc9ff), 1.7f));
+    });
 }
 
 eng::MeshPtr ghostPickup() {
     static eng::MeshPtr m;
     if (m) return m;
     // A friendly sheet ghost, softly glowing pale blue, looking at the car.
-    MeshBuilder mb;
-    const Color body = glow(rgb(0xdff4ff), 1.15f);
-    const float bottom = 0.55f;
-    mb.revolve({{bottom, 0.0f}, {bottom, 0.72f}, {1.35f, 0.76f}, {1.7f, 0.66f}, {1.95f, 0.46f}, {2.1f, 0.24f}, {2.15f, 0.0f}}, 1,
-               12, {shade(body, 0.85f), body, body, body, body, body});
-    // The ragged hem.
-    for (int i = 0; i < 12; ++i) {
-        const float a0 = 6.2831853f * static_cast<float>(i) / 12.0f, a1 = 6.2831853f * static_cast<float>(i + 1) / 12.0f;
-        const float am = (a0 + a1) * 0.5f;
-        const vec3 p0(std::cos(a0) * 0.72f, bottom, std::sin(a0) * 0.72f), p1(std::cos(a1) * 0.72f, bottom, std::sin(a1) * 0.72f);
-        const vec3 tip(std::cos(am) * 0.7f, bottom - 0.35f, std::sin(am) * 0.7f);
-        mb.triToward(p0, p1, tip, vec3(std::cos(am), 0.0f, std::sin(am)), body);
-        mb.triToward(p0, p1, tip, -vec3(std::cos(am), 0.0f, std::sin(am)), shade(body, 0.7f));
-    }
-    // Eyes and mouth on the -z face.
-    for (float sx : {-0.25f, 0.25f}) mb.sphere({sx, 1.55f, -0.68f}, {0.1f, 0.16f, 0.06f}, 6, 3, rgb(0x14213d));
-    mb.sphere({0.0f, 1.2f, -0.72f}, {0.12f, 0.08f, 0.05f}, 6, 3, rgb(0x14213d));
-    mb.torus({0.0f, 1.3f, 0.0f}, 1, 1.05f, 0.04f, 20, 3, glow(rgb(0x9bf6ff), 1.6f));
-    return m = mb.build("ghostPickup");
+    return m = pickup("ghostPickup", [](MeshBuilder& mb, bool distant) {
+        const Color body = glow(rgb(0xdff4ff), 1.15f);
+        const float bottom = 0.55f;
+        const int around = distant ? 8 : 12;
+        mb.revolve({{bottom, 0.0f}, {bottom, 0.72f}, {1.35f, 0.76f}, {1.7f, 0.66f}, {1.95f, 0.46f}, {2.1f, 0.24f}, {2.15f, 0.0f}}, 1,
+                   around, {shade(body, 0.85f), body, body, body, body, body});
+        // The ragged hem.
+        for (int i = 0; i < around; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(around);
+            const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(around);
+            const float am = (a0 + a1) * 0.5f;
+            const vec3 p0(std::cos(a0) * 0.72f, bottom, std::sin(a0) * 0.72f), p1(std::cos(a1) * 0.72f, bottom, std::sin(a1) * 0.72f);
+            const vec3 tip(std::cos(am) * 0.7f, bottom - 0.35f, std::sin(am) * 0.7f);
+            mb.triToward(p0, p1, tip, vec3(std::cos(am), 0.0f, std::sin(am)), body);
+            mb.triToward(p0, p1, tip, -vec3(std::cos(am), 0.0f, std::sin(am)), shade(body, 0.7f));
+        }
+        // Eyes and mouth on the -z face.
+        const int eye = distant ? 4 : 6;
+        for (float sx : {-0.25f, 0.25f}) mb.sphere({sx, 1.55f, -0.68f}, {0.1f, 0.16f, 0.06f}, eye, 3, rgb(0x14213d));
+        mb.sphere({0.0f, 1.2f, -0.72f}, {0.12f, 0.08f, 0.05f}, eye, 3, rgb(0x14213d));
+        mb.torus({0.0f, 1.3f, 0.0f}, 1, 1.05f, 0.04f, distant ? 12 : 20, 3, glow(rgb(0x9bf6ff), 1.6f));
+    });
 }
 
 eng::MeshPtr portalPickup() {
     static eng::MeshPtr m;
     if (m) return m;
     // A glowing violet ring around a swirl, standing across the road.
-    MeshBuilder mb;
-    const float cy = 2.55f, r = 2.2f;
-    mb.torus({0.0f, cy, 0.0f}, 2, r, 0.28f, 20, 5, glow(rgb(0xa64dff), 1.6f));
-    mb.torus({0.0f, cy, 0.0f}, 2, r - 0.4f, 0.07f, 20, 3, glow(rgb(0x4deeea), 1.6f));
-    // The swirl: alternating arms of a spiral, facing the car coming up.
-    const int arms = 6, steps = 6;
-    for (int a = 0; a < arms; ++a)
-        for (int i = 0; i < steps; ++i) {
-            const float t0 = static_cast<float>(i) / steps, t1 = static_cast<float>(i + 1) / steps;
-            const float base = 6.2831853f * static_cast<float>(a) / arms;
-            auto pt = [&](float t, float off) {
-                const float ang = base + t * 2.6f + off;
-                const float rr = (r - 0.3f) * t;
-                return vec3(std::cos(ang) * rr, cy + std::sin(ang) * rr, 0.0f);
-            };
-            const float w = 3.1415926f / arms;
-            const Color c = (a & 1) ? glow(rgb(0x7b2cbf), 1.2f) : glow(rgb(0x3c096c), 1.1f);
-            mb.quadToward(pt(t0, 0.0f), pt(t1, 0.0f), pt(t1, w), pt(t0, w), vec3(0, 0, -1), c);
-            mb.quadToward(pt(t0, w), pt(t1, w), pt(t1, 2.0f * w), pt(t0, 2.0f * w), vec3(0, 0, -1),
-                          (a & 1) ? rgb(0x240046) : rgb(0x10002b));
-        }
-    for (float sx : {-1.0f, 1.0f}) mb.box({sx * (r + 0.1f), 0.2f, 0.0f}, {0.5f, 0.4f, 0.6f}, rgb(0x2b1b3f));
-    return m = mb.build("portalPickup");
+    return m = pickup("portalPickup", [](MeshBuilder& mb, bool distant) {
+        const float cy = 2.55f, r = 2.2f;
+        mb.torus({0.0f, cy, 0.0f}, 2, r, 0.28f, distant ? 12 : 20, 5, glow(rgb(0xa64dff), 1.6f));
+        mb.torus({0.0f, cy, 0.0f}, 2, r - 0.4f, 0.07f, distant ? 12 : 20, 3, glow(rgb(0x4deeea), 1.6f));
+        // The swirl: alternating arms of a spiral, facing the car coming up.
+        const int arms = 6, steps = 6;
+        for (int a = 0; a < arms; ++a)
+            for (int i = 0; i < steps; ++i) {
+                const float t0 = static_cast<float>(i) / steps, t1 = static_cast<float>(i + 1) / steps;
+                const float base = 6.2831853f * static_cast<float>(a) / arms;
+                auto pt = [&](float t, float off) {
+                    const float ang = base + t * 2.6f + off;
+                    const float rr = (r - 0.3f) * t;
+                    return vec3(std::cos(ang) * rr, cy + std::sin(ang) * rr, 0.0f);
+                };
+                const float w = 3.1415926f / arms;
+                const Color c = (a & 1) ? glow(rgb(0x7b2cbf), 1.2f) : glow(rgb(0x3c096c), 1.1f);
+                mb.quadToward(pt(t0, 0.0f), pt(t1, 0.0f), pt(t1, w), pt(t0, w), vec3(0, 0, -1), c);
+                mb.quadToward(pt(t0, w), pt(t1, w), pt(t1, 2.0f * w), pt(t0, 2.0f * w), vec3(0, 0, -1),
+                              (a & 1) ? rgb(0x240046) : rgb(0x10002b));
+            }
+        for (float sx : {-1.0f, 1.0f}) mb.box({sx * (r + 0.1f), 0.2f, 0.0f}, {0.5f, 0.4f, 0.6f}, rgb(0x2b1b3f));
+        // It stands across the road facing the car; from far ahead its back never shows.
+        if (distant) mb.dropFacingAway({-40.0f, 1.9f, -1e6f}, {40.0f, 40.0f, -30.0f});
+    });
 }
 
 eng::MeshPtr wave() {

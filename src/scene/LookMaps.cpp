@@ -4,6 +4,7 @@
 #include "scene/Look.h"
 #include "scene/LookMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -37,8 +38,16 @@ int clampMap(int map) { return (map >= 1 && map <= kMaps) ? map : 1; }
 
 // ----- shared scenery pieces -----
 
+// A trunk up into the crown: its top, inside the crown, is left out.
+void trunk(MeshBuilder& mb, vec3 foot, float radius, float height, const Color& bark) {
+    mb.push();
+    mb.translate(foot);
+    mb.revolve({{0.0f, 0.0f}, {0.0f, radius}, {height, radius}}, 1, 4, {bark, bark});
+    mb.pop();
+}
+
 void pine(MeshBuilder& mb, vec3 p, float h, const Color& leaf, const Color* snow = nullptr) {
-    mb.cylinder({p.x, p.y + h * 0.12f, p.z}, 1, h * 0.05f, h * 0.24f, 4, rgb(0x5b3a21), rgb(0x5b3a21));
+    trunk(mb, p, h * 0.05f, h * 0.24f, rgb(0x5b3a21));
     for (int i = 0; i < 3; ++i) {
         const float y = p.y + h * (0.18f + 0.24f * static_cast<float>(i));
         const float r = h * (0.34f - 0.08f * static_cast<float>(i));
@@ -49,7 +58,7 @@ void pine(MeshBuilder& mb, vec3 p, float h, const Color& leaf, const Color* snow
 }
 
 void roundTree(MeshBuilder& mb, vec3 p, float h, const Color& leaf) {
-    mb.cylinder({p.x, p.y + h * 0.25f, p.z}, 1, h * 0.06f, h * 0.5f, 4, rgb(0x6b4a2b), rgb(0x6b4a2b));
+    trunk(mb, p, h * 0.06f, h * 0.5f, rgb(0x6b4a2b));
     mb.sphere({p.x, p.y + h * 0.65f, p.z}, {h * 0.33f, h * 0.3f, h * 0.33f}, 6, 3, leaf);
 }
 
@@ -65,10 +74,13 @@ void rock(MeshBuilder& mb, Scatter& sc, vec3 p, float size, const Color& c) {
 }
 
 // A building whose road-facing side and near end carry window rows.
+// `solids`, when given, gets the building's block.
+using Blocks = std::vector<std::pair<vec3, vec3>>;
 void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth, float z0, float z1, float height,
-              const Color& wall, const Color& window, float litShare, const Color& lit) {
+              const Color& wall, const Color& window, float litShare, const Color& lit, Blocks* solids = nullptr) {
     const float xc = side * (xNear + depth * 0.5f);
     mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f));
+    if (solids) solids->emplace_back(vec3(xc - depth * 0.5f, 0.0f, z0), vec3(xc + depth * 0.5f, height, z1));
     const float floorH = 3.4f;
     const float faceX = side * (xNear - 0.02f);
     for (float y = 2.2f; y + 1.6f < height; y += floorH) {
@@ -111,7 +123,9 @@ float edgeX(float side) { return side > 0 ? kRight + kShoulder : kLeft - kShould
 
 // ----- the ten sceneries -----
 
-void cityScenery(MeshBuilder& mb, bool night) {
+// `front` gets the blocks of the row along the road, which hide much of the
+// towers behind.
+void cityScenery(MeshBuilder& mb, bool night, Blocks& front) {
     Scatter sc(night ? 505 : 101);
     const Color walk = night ? rgb(0x3c3f48) : rgb(0xb9b8b2);
     sidewalks(mb, 7.0f, walk);
@@ -127,7 +141,7 @@ void cityScenery(MeshBuilder& mb, bool night) {
             const float len = std::min(sc.range(14.0f, 26.0f), kLen - 0.5f - z);
             const float h = sc.range(12.0f, night ? 40.0f : 34.0f);
             building(mb, sc, side, 25.0f + sc.range(0.0f, 3.0f), sc.range(12.0f, 18.0f), z, z + len, h, sc.pick(walls), window,
-                     night ? 0.55f : 0.0f, lit);
+                     night ? 0.55f : 0.0f, lit, &front);
             z += len + sc.range(3.0f, 7.0f);
         }
         // Back row: towers.
@@ -496,6 +510,50 @@ void neonScenery(MeshBuilder& mb) {
     }
 }
 
+// ----- what the cameras can see -----
+
+// Every camera that shows the roadside, all over the road and looking along
+// it: the run camera framed for every shape of screen from an upright phone
+// to beyond 21:9, the run's two other views, the preview and showroom, the
+// garage's map pictures.
+const std::vector<Viewpoint>& roadViewpoints() {
+    static const std::vector<Viewpoint> views = [] {
+        struct Fixed {
+            double height, pitch, fov;
+            bool widens;  // keeps the road's width in view on narrow screens
+        };
+        const Fixed fixed[] = {
+            {3.2, 8.0, 60.0, true}, {24.0, 48.0, 55.0, true},  // the run's second and third views
+            {4.4, 11.0, 60.0, false}, {9.0, 22.0, 55.0, false},  // preview, showroom
+            {8.5, 16.0, 60.0, false}, {2.9, 9.0, 30.0, false},   // the garage's pictures
+        };
+        std::vector<Viewpoint> v;
+        auto add = [&](double aspect, double height, double pitch, double fov) {
+            const double tv = std::tan(glm::radians(fov) * 0.5);
+            v.push_back({static_cast<float>(height), static_cast<float>(pitch), static_cast<float>(tv),
+                         static_cast<float>(tv * aspect)});
+        };
+        eng::Camera run;
+        run.framing = runCameraFraming(0.0);
+        for (double aspect = 0.4; aspect < 2.8; aspect += 0.02) {
+            eng::Camera::Framing f{};
+            run.framedAt(aspect, f);
+            add(aspect, f.localPosition.y, f.pitch, f.fieldOfView);
+            for (const Fixed& c : fixed) {
+                eng::Camera cam;
+                cam.fieldOfView = c.fov;
+                if (c.widens) {
+                    cam.narrowestAspect = 16.0 / 9.0;
+                    cam.widestFieldOfView = 130.0;
+                }
+                add(aspect, c.height, c.pitch, cam.verticalFieldOfView(aspect));
+            }
+        }
+        return v;
+    }();
+    return views;
+}
+
 // ----- far scenery around the horizon (modelled at radius 1000) -----
 
 // A ring of ridge columns: height(angle) in metres, coloured by height.
@@ -605,6 +663,10 @@ eng::MeshPtr buildHorizon(int map) {
         break;
     }
     }
+    // The far scenery stands around the camera, which sees it from the
+    // middle (0.8 of its size, so up to ~50 of its metres up): what faces
+    // outwards or sideways never shows.
+    mb.dropFacingAway({0.0f, 0.0f, 0.0f}, {0.0f, 60.0f, 0.0f});
     return mb.build("horizon" + std::to_string(map));
 }
 
@@ -728,18 +790,26 @@ eng::MeshPtr groundScenery(int map) {
     auto& mesh = cache[m];
     if (mesh) return mesh;
     MeshBuilder mb;
+    Blocks front;
     switch (m) {
-    case 1: cityScenery(mb, false); break;
+    case 1: cityScenery(mb, false, front); break;
     case 2: desertScenery(mb); break;
     case 3: snowScenery(mb); break;
     case 4: forestScenery(mb); break;
-    case 5: cityScenery(mb, true); break;
+    case 5: cityScenery(mb, true, front); break;
     case 6: beachScenery(mb); break;
     case 7: canyonScenery(mb); break;
     case 8: farmScenery(mb); break;
     case 9: industrialScenery(mb); break;
     default: neonScenery(mb); break;
     }
+    // The cameras keep to the middle of the road (a shake aside): the backs
+    // and far ends of what stands beside it never show.
+    const float middle = (kLeft + kRight) * 0.5f;
+    mb.dropUnseen(roadViewpoints(), middle - 3.0f, middle + 3.0f);
+    float top = 0.0f;
+    for (const Viewpoint& v : roadViewpoints()) top = std::max(top, v.height + 1.0f);
+    mb.dropHiddenBehind(front, kLen, middle - 3.0f, middle + 3.0f, top, static_cast<float>(kThemes[m - 1].fogEnd));
     mesh = mb.build("ground" + std::to_string(m));
     return mesh;
 }

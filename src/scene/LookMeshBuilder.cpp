@@ -351,6 +351,153 @@ void MeshBuilder::append(const eng::Mesh& o) {
     }
 }
 
+namespace {
+// Keeps the triangles `keep(a, b, c, normal)` says yes to, and only their
+// vertices.
+template <class Keep>
+void keepTriangles(eng::Mesh& m, Keep keep) {
+    eng::Mesh out;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+        if (!keep(m.positions[i[0]], m.positions[i[1]], m.positions[i[2]], m.normals[i[0]])) continue;
+        for (std::uint32_t k : i) {
+            out.indices.push_back(static_cast<std::uint32_t>(out.positions.size()));
+            out.positions.push_back(m.positions[k]);
+            out.normals.push_back(m.normals[k]);
+            out.colors.push_back(m.colors[k]);
+        }
+    }
+    m.positions = std::move(out.positions);
+    m.normals = std::move(out.normals);
+    m.colors = std::move(out.colors);
+    m.indices = std::move(out.indices);
+}
+
+// Whether a face with normal n through p is turned towards some eye in the
+// box [lo, hi]: the test is linear in the eye, so the corners tell.
+bool facesSomeEye(vec3 n, vec3 p, vec3 lo, vec3 hi) {
+    const vec3 far(n.x > 0 ? hi.x : lo.x, n.y > 0 ? hi.y : lo.y, n.z > 0 ? hi.z : lo.z);
+    return glm::dot(n, far - p) > 1e-4f;
+}
+
+// Whether any part of the triangle lies on the inner side of every plane
+// g(p) = dot(g.xyz, p) + g.w >= 0 (Sutherland-Hodgman clipping).
+bool insideAll(const vec3 (&tri)[3], const glm::vec4* planes, int count) {
+    std::vector<vec3> poly(std::begin(tri), std::end(tri)), next;
+    for (int k = 0; k < count && !poly.empty(); ++k) {
+        const glm::vec4 g = planes[k];
+        auto val = [&](vec3 q) { return glm::dot(vec3(g), q) + g.w; };
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const vec3 a = poly[i], b = poly[(i + 1) % poly.size()];
+            const float va = val(a), vb = val(b);
+            if (va >= 0.0f) next.push_back(a);
+            if ((va >= 0.0f) != (vb >= 0.0f)) next.push_back(a + (b - a) * (va / (va - vb)));
+        }
+        poly.swap(next);
+    }
+    return !poly.empty();
+}
+}  // namespace
+
+void MeshBuilder::dropFacingAway(vec3 lo, vec3 hi) {
+    keepTriangles(mesh_, [&](vec3 a, vec3, vec3, vec3 n) { return facesSomeEye(n, a, lo, hi); });
+}
+
+void MeshBuilder::dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blocks, float period, float xMin, float xMax,
+                                   float top, float reach) {
+    if (blocks.empty()) return;
+    float reachRight = 0.0f, reachLeft = 0.0f;  // how far out the blocks go on each side
+    for (const auto& b : blocks) {
+        reachRight = std::max(reachRight, b.second.x);
+        reachLeft = std::min(reachLeft, b.first.x);
+    }
+    std::vector<std::pair<float, float>> spans;
+    // Whether every line from an eye to p passes through a block. Along a
+    // line the height at a given x does not depend on the eye's z, and is
+    // highest for the highest eye, so only that one need be tried; at a
+    // given x a block then hides p from a span of eye positions along z.
+    auto hidden = [&](vec3 p) {
+        for (float ex : {xMin, xMax}) {
+            spans.clear();
+            for (const auto& [lo, hi] : blocks) {
+                if ((p.x > 0.0f) != (lo.x > 0.0f)) continue;
+                for (int k = 0; k <= 4; ++k) {
+                    const float x = lo.x + (hi.x - lo.x) * static_cast<float>(k) / 4.0f;
+                    const float t = (x - ex) / (p.x - ex);
+                    if (t <= 0.0f || t >= 1.0f) continue;
+                    if (top + t * (p.y - top) >= hi.y - 1e-3f) continue;  // over the block
+                    for (int copy = -1; copy <= 1; ++copy) {
+                        const float z0 = lo.z + period * static_cast<float>(copy), z1 = hi.z + period * static_cast<float>(copy);
+                        spans.emplace_back((z0 - t * p.z) / (1.0f - t), (z1 - t * p.z) / (1.0f - t));
+                    }
+                }
+            }
+            std::sort(spans.begin(), spans.end());
+            float covered = std::max(p.z - reach, -period);
+            for (const auto& [a, b] : spans) {
+                if (a > covered + 1e-3f) break;
+                covered = std::max(covered, b);
+            }
+            if (covered < p.z) return false;
+        }
+        return true;
+    };
+    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3) {
+        const bool right = a.x > reachRight && b.x > reachRight && c.x > reachRight;
+        const bool left = a.x < reachLeft && b.x < reachLeft && c.x < reachLeft;
+        if (!right && !left) return true;
+        return !(hidden(a) && hidden(b) && hidden(c) && hidden((a + b + c) / 3.0f));
+    });
+}
+
+void MeshBuilder::dropInside(vec3 lo, vec3 hi) {
+    constexpr float kIn = 1e-3f;
+    auto inside = [&](vec3 p) { return glm::all(glm::greaterThan(p, lo + kIn)) && glm::all(glm::lessThan(p, hi - kIn)); };
+    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3) { return !(inside(a) && inside(b) && inside(c)); });
+}
+
+void MeshBuilder::dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax) {
+    if (views.empty()) return;
+    // A camera may sit a little off its height (a shake), and its field of
+    // view widens a little between the shapes of screen it was framed for.
+    constexpr float kRise = 1.0f, kWider = 1.05f;
+    float yLo = 1e30f, yHi = -1e30f;
+    for (const Viewpoint& v : views) {
+        yLo = std::min(yLo, v.height - kRise);
+        yHi = std::max(yHi, v.height + kRise);
+    }
+    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3 n) {
+        // Turned towards the cameras coming along: some camera far enough
+        // back sees it.
+        if (n.z < 0.0f) return true;
+        if (n.z < 1e-4f) return facesSomeEye(n, a, {xMin, yLo, 0.0f}, {xMax, yHi, 0.0f});
+        // Turned towards +z: a camera sees its front only once past the z
+        // where the face's plane runs through it. The further past, the
+        // less of what lies behind it is in the picture, so if nothing is in
+        // view from there, nothing ever is.
+        const vec3 tri[3] = {a, b, c};
+        for (const Viewpoint& v : views) {
+            const float s = std::sin(glm::radians(v.pitchDeg)), co = std::cos(glm::radians(v.pitchDeg));
+            const float tv = v.tanHalfV * kWider, th = v.tanHalfH * kWider;
+            for (float y : {v.height - kRise, v.height + kRise}) {
+                float z = 1e30f;
+                for (float x : {xMin, xMax}) z = std::min(z, a.z - (n.x * (x - a.x) + n.y * (y - a.y)) / n.z);
+                // In front of the camera: depth d = -s (py - y) + co (pz - z) > 0;
+                // within the sides, widened over the camera's range of x:
+                // px - xMax <= d th and xMin - px <= d th; above the bottom
+                // edge: up + d tv >= 0, where up = co (py - y) + s (pz - z).
+                const glm::vec4 depth(0.0f, -s, co, s * y - co * z);
+                const glm::vec4 up(0.0f, co, s, -co * y - s * z);
+                const glm::vec4 planes[4] = {depth, depth * th + glm::vec4(-1, 0, 0, xMax), depth * th + glm::vec4(1, 0, 0, -xMin),
+                                             up + depth * tv};
+                if (insideAll(tri, planes, 4)) return true;
+            }
+        }
+        return false;
+    });
+}
+
 eng::MeshPtr MeshBuilder::build(const std::string& name) {
     // Faces that look straight down from less than half a metre up are never
     // seen by a camera above the road; a software rasteriser would still pay
@@ -371,6 +518,14 @@ eng::MeshPtr MeshBuilder::build(const std::string& name) {
     mesh_ = eng::Mesh{};
     m_ = glm::mat4(1.0f);
     stack_.clear();
+    return m;
+}
+
+eng::MeshPtr buildWithDistant(MeshBuilder& near, MeshBuilder& far, const std::string& name, float pixels) {
+    eng::MeshPtr simple = far.build(name + ":distant");
+    auto m = std::const_pointer_cast<eng::Mesh>(near.build(name));
+    m->distant = std::move(simple);
+    m->distantPixels = pixels;
     return m;
 }
 

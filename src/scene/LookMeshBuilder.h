@@ -24,6 +24,13 @@ Color shade(const Color& c, float k);            // k < 1 darker, > 1 lighter (s
 Color mixc(const Color& a, const Color& b, float t);
 Color glow(const Color& c, float k);             // k > 1: scaled above 1, so it glows
 
+// A camera that may show a mesh, standing anywhere along z and looking
+// along +z: its height, how far it looks down, and the tangents of half its
+// vertical and horizontal fields of view.
+struct Viewpoint {
+    float height, pitchDeg, tanHalfV, tanHalfH;
+};
+
 class MeshBuilder {
 public:
     // Transform stack for everything added afterwards.
@@ -77,6 +84,25 @@ public:
     void polygonUp(const std::vector<vec2>& xz, float y, const Color& col);
 
     void append(const eng::Mesh& other);  // through the current transform
+
+    // Leaves out what no eye can see, for a software rasteriser pays for
+    // every triangle: faces turned away from every eye in the box [lo, hi].
+    void dropFacingAway(vec3 lo, vec3 hi);
+    // Faces that none of `views`, with x between xMin and xMax, sees from any
+    // z: turned away from all of them, or turned towards +z and out of the
+    // picture wherever a camera stands that faces their front.
+    void dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax);
+    // Faces beside the road that solid blocks nearer the road hide from every
+    // eye: eyes stand with x between xMin and xMax, at most `top` high,
+    // anywhere along z from `reach` behind a face (farther off it is all
+    // fog) up to the face itself. The blocks repeat every `period` along z
+    // (tiles laid end to end), back to one period before the mesh; before
+    // that nothing hides anything. Faces not wholly beyond every block stay.
+    void dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blocks, float period, float xMin, float xMax, float top,
+                          float reach);
+    // Faces buried in a solid box: every corner strictly inside it. The box
+    // is in the mesh's own axes, not through the transform.
+    void dropInside(vec3 lo, vec3 hi);
     std::size_t triangleCount() const { return mesh_.indices.size() / 3; }
     eng::MeshPtr build(const std::string& name);
 
@@ -88,6 +114,10 @@ private:
     glm::mat4 m_{1.0f};
     std::vector<glm::mat4> stack_;
 };
+
+// `near` built as `name`, carrying `far` as its simpler look, which the
+// renderer draws while the mesh's radius on screen is under `pixels`.
+eng::MeshPtr buildWithDistant(MeshBuilder& near, MeshBuilder& far, const std::string& name, float pixels);
 
 // Triangulates a simple polygon (ear clipping); returns index triples into
 // `poly`, wound like the polygon.

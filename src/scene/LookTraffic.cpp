@@ -4,12 +4,20 @@
 #include "scene/Look.h"
 #include "scene/LookMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace scene::look {
 
 namespace {
+
+// The simpler look is drawn while a car's bounding radius is under this many
+// pixels on screen: a hatchback ~95 m ahead in a 1280x720 window. It is
+// built for cameras at least kDistantBehind metres behind the car, which
+// holds at that size on every screen up to an upright phone's widest view.
+constexpr float kDistantPixels = 16.0f;
+constexpr float kDistantBehind = 30.0f;
 
 struct Style {
     std::vector<std::uint32_t> paints;  // one per class
@@ -47,17 +55,32 @@ struct Parts {
     MeshBuilder& mb;
     const Style& st;
     Color paint;
+    // Solid blocks of the body: what lies wholly inside them (the tops of
+    // the wheels, the backs of lamps set into the body) never shows.
+    std::vector<std::pair<vec3, vec3>> solids;
+    bool distant = false;  // the look from far behind: fewer sides to round things
+    void solid(vec3 lo, vec3 hi) { solids.emplace_back(lo, hi); }
     Color tail() const { return glow(rgb(0xff2018), st.lampGlow); }
 
     void wheels(float w, float r, std::initializer_list<float> axles) {
         for (float z : axles)
             for (float sx : {-1.0f, 1.0f}) {
                 const float x = sx * (w * 0.5f - 0.12f);
-                mb.cylinder({x, r, z}, 0, r, 0.26f, 8, kTyreT, kTyreT);
+                if (distant) {
+                    // Square at a few pixels across, its edge on the road.
+                    mb.push();
+                    mb.translate({x, r * 0.7071f, z});
+                    mb.revolve({{-0.13f, 0.0f}, {-0.13f, r}, {0.13f, r}, {0.13f, 0.0f}}, 0, 4, {kTyreT}, 45.0f);
+                    mb.pop();
+                } else {
+                    mb.cylinder({x, r, z}, 0, r, 0.26f, 8, kTyreT, kTyreT);
+                }
                 // The hub cap, on the face that shows.
                 const float xo = x + sx * 0.135f, k = r * 0.55f;
-                for (int i = 0; i < 6; ++i) {
-                    const float a0 = 1.0471976f * static_cast<float>(i), a1 = 1.0471976f * static_cast<float>(i + 1);
+                const int sides = distant ? 4 : 6;
+                for (int i = 0; i < sides; ++i) {
+                    const float step = 6.2831853f / static_cast<float>(sides);
+                    const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
                     mb.triToward({xo, r, z}, {xo, r + std::sin(a0) * k, z + std::cos(a0) * k},
                                  {xo, r + std::sin(a1) * k, z + std::cos(a1) * k}, vec3(sx, 0, 0), kRimT);
                 }
@@ -86,6 +109,7 @@ struct Parts {
         const std::vector<vec2> lower = {{-h, sill}, {h, sill}, {h, nose - 0.1f}, {h - 0.25f, nose},
                                          {cabFront, belt}, {cabRear, belt}, {-h, tailTop}};
         mb.extrudeX(lower, -w * 0.5f, w * 0.5f, paint, paint);
+        solid({-w * 0.5f, sill, -h}, {w * 0.5f, std::min({nose - 0.1f, belt, tailTop}), h});
         const float inset = 0.14f;
         const std::vector<vec2> cabin = {{cabRear, belt - 0.02f}, {cabFront, belt - 0.02f}, {roofFront, size.y - 0.06f},
                                          {roofRear, size.y - 0.06f}};
@@ -123,10 +147,11 @@ Color paintOf(int cls, int map) {
     return clearOfPlayerCars(paint);
 }
 
-void buildTraffic(MeshBuilder& mb, int cls, int map) {
+void buildTraffic(MeshBuilder& mb, int cls, int map, bool distant) {
     const Style& st = style(map);
     const Color paint = paintOf(cls, map);
     Parts p{mb, st, paint};
+    p.distant = distant;
     const glm::dvec3 sz = trafficCarSize(cls);
     const vec3 size(sz);
     const float w = size.x, h = size.z * 0.5f;
@@ -155,6 +180,7 @@ void buildTraffic(MeshBuilder& mb, int cls, int map) {
     case 4: {  // van; a camper with a surfboard at the beach
         const std::vector<vec2> body = {{-h, 0.4f}, {h, 0.4f}, {h, 1.1f}, {h - 0.6f, 1.4f}, {h - 1.3f, size.y}, {-h, size.y}};
         mb.extrudeX(body, -w * 0.5f, w * 0.5f, paint, paint);
+        p.solid({-w * 0.5f, 0.4f, -h}, {w * 0.5f, 1.1f, h});
         // Windscreen and side windows.
         for (float sx : {-1.0f, 1.0f}) {
             mb.box({sx * (w * 0.5f + 0.006f), 1.65f, 0.3f}, {0.012f, 0.5f, 3.4f}, kGlassT);
@@ -180,6 +206,7 @@ void buildTraffic(MeshBuilder& mb, int cls, int map) {
         const float cabFront = h, cabRear = h - 2.0f;
         mb.extrudeX({{cabRear, 0.55f}, {cabFront, 0.55f}, {cabFront, 1.6f}, {cabFront - 0.3f, 2.7f}, {cabRear, 2.75f}},
                     -w * 0.5f, w * 0.5f, paint, paint);
+        p.solid({-w * 0.5f, 0.55f, cabRear}, {w * 0.5f, 1.6f, cabFront});
         mb.box({0.0f, 2.2f, cabFront - 0.14f}, {w - 0.3f, 0.7f, 0.02f}, kGlassT);
         for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f + 0.006f), 2.15f, cabFront - 0.8f}, {0.012f, 0.6f, 0.9f}, kGlassT);
         p.headLamps(w, 0.9f, h);
@@ -197,6 +224,7 @@ void buildTraffic(MeshBuilder& mb, int cls, int map) {
             if (map == 9) cargo = rgb(0x8d99ae);
             if (map == 10) cargo = rgb(0x180030);
             mb.box({0.0f, 2.05f, -h + (cabRear - 0.15f + h) * 0.5f}, {w, 2.3f, cabRear - 0.15f + h}, cargo, shade(cargo, 1.08f));
+            p.solid({-w * 0.5f, 0.9f, -h}, {w * 0.5f, 3.2f, cabRear - 0.15f});
             // A stripe in the map's paint and the roll-up door at the back.
             for (float sx : {-1.0f, 1.0f})
                 mb.box({sx * (w * 0.5f + 0.006f), 2.0f, -h + (cabRear + h) * 0.5f}, {0.012f, 0.5f, cabRear + h - 0.6f},
@@ -215,6 +243,7 @@ void buildTraffic(MeshBuilder& mb, int cls, int map) {
             const float cabRear = h - 2.1f;
             mb.extrudeX({{cabRear, 0.55f}, {h, 0.55f}, {h, 1.6f}, {h - 0.35f, 2.8f}, {cabRear, 2.85f}}, -w * 0.5f, w * 0.5f,
                         paint, paint);
+            p.solid({-w * 0.5f, 0.55f, cabRear}, {w * 0.5f, 1.6f, h});
             mb.box({0.0f, 2.25f, h - 0.15f}, {w - 0.3f, 0.7f, 0.02f}, kGlassT);
             p.headLamps(w, 0.9f, h);
             mb.box({0.0f, 0.8f, (cabRear - h) * 0.5f}, {w - 0.4f, 0.35f, cabRear + h - 0.2f}, kDark);
@@ -243,6 +272,7 @@ void buildTraffic(MeshBuilder& mb, int cls, int map) {
         } else {
             const std::vector<vec2> body = {{-h, 0.45f}, {h, 0.45f}, {h, 2.9f}, {h - 0.3f, size.y}, {-h + 0.2f, size.y}, {-h, 2.95f}};
             mb.extrudeX(body, -w * 0.5f, w * 0.5f, paint, paint);
+            p.solid({-w * 0.5f, 0.45f, -h}, {w * 0.5f, 2.9f, h});
             for (float sx : {-1.0f, 1.0f}) mb.box({sx * (w * 0.5f + 0.006f), 2.1f, 0.2f}, {0.012f, 0.9f, size.z - 1.4f}, kGlassT);
             mb.box({0.0f, 2.1f, h + 0.006f}, {w - 0.2f, 1.3f, 0.012f}, kGlassT);
             mb.box({0.0f, 2.35f, -h - 0.006f}, {w - 0.5f, 0.7f, 0.012f}, kGlassT);
@@ -258,6 +288,13 @@ void buildTraffic(MeshBuilder& mb, int cls, int map) {
         break;
     }
     }
+    for (const auto& [lo, hi] : p.solids) mb.dropInside(lo, hi);
+    // Traffic stays upright on the road and every camera is at least ~2 m
+    // up: what looks down from below that never shows.
+    mb.dropFacingAway({-1e6f, 1.9f, -1e6f}, {1e6f, 1e6f, 1e6f});
+    // Drawn far ahead of the camera, the nose and whatever faces forwards
+    // is out of sight.
+    if (distant) mb.dropFacingAway({-40.0f, 1.9f, -1e6f}, {40.0f, 40.0f, -kDistantBehind});
 }
 
 }  // namespace
@@ -278,9 +315,10 @@ eng::MeshPtr trafficCar(int cls, int map) {
     const int m = (map >= 1 && map <= kMaps) ? map : 1;
     auto& mesh = cache[{c, m}];
     if (!mesh) {
-        MeshBuilder mb;
-        buildTraffic(mb, c, m);
-        mesh = mb.build("traffic" + std::to_string(m) + "_" + std::to_string(c));
+        MeshBuilder near, far;
+        buildTraffic(near, c, m, false);
+        buildTraffic(far, c, m, true);
+        mesh = buildWithDistant(near, far, "traffic" + std::to_string(m) + "_" + std::to_string(c), kDistantPixels);
     }
     return mesh;
 }

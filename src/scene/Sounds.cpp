@@ -19,21 +19,29 @@ namespace {
 
 // A frame's share of making a tune: small beside a 16 ms frame.
 constexpr double kSliceSeconds = 0.004;
+// A frame's share of reading a kept tune: 1 MB.
+constexpr std::size_t kReadSamples = std::size_t{1} << 18;
 
-// The slices of one tune: first a look in the cache, then the making, then
-// the result kept for the next launch.
-std::function<bool(std::vector<float>&)> tuneSlices(const std::string& name) {
+}  // namespace
+
+std::function<bool(std::vector<float>&)> keptOrMadeTune(const std::string& name) {
     struct Making {
         std::string name;
-        bool looked = false;
+        std::unique_ptr<cache::Reader> reader;
+        bool read = false;
         std::unique_ptr<detail::TuneSlices> slices;
     };
     auto m = std::make_shared<Making>();
     m->name = name;
     return [m](std::vector<float>& out) {
-        if (!m->looked) {
-            m->looked = true;
-            if (cache::load(m->name, detail::tuneFingerprint(m->name), detail::tuneFrames(m->name), out)) return true;
+        if (!m->read) {
+            if (!m->reader)
+                m->reader = std::make_unique<cache::Reader>(m->name, detail::tuneFingerprint(m->name), detail::tuneFrames(m->name));
+            if (!m->reader->step(kReadSamples)) return false;
+            m->read = true;
+            const bool kept = m->reader->take(out);
+            m->reader.reset();
+            if (kept) return true;
             m->slices = std::make_unique<detail::TuneSlices>(m->name);
         }
         if (!m->slices || !m->slices->run(kSliceSeconds)) return false;
@@ -43,8 +51,6 @@ std::function<bool(std::vector<float>&)> tuneSlices(const std::string& name) {
         return true;
     };
 }
-
-}  // namespace
 
 const std::vector<std::string>& names() {
     static const std::vector<std::string> all = {
@@ -65,7 +71,7 @@ eng::ClipPtr clip(const std::string& name) {
     if (detail::isTune(name)) {
         clip->lazyFrames = detail::tuneFrames(name);
         clip->make = [name] { return detail::makeTune(name); };
-        clip->makeSlice = tuneSlices(name);
+        clip->makeSlice = keptOrMadeTune(name);
     } else if (const std::size_t n = detail::effectFrames(name); n > 0) {
         clip->lazyFrames = n;
         clip->make = [name] { return detail::makeEffect(name); };

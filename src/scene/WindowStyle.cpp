@@ -244,6 +244,16 @@ eng::Object* findAny(eng::Scene& s, const std::string& name) {
     return found;
 }
 
+eng::Text& hiddenWord(eng::Scene& s, eng::Object& parent, const std::string& name, const std::string& words,
+                      const std::string& key) {
+    eng::Object& o = element(s, name, parent, centered({10.0, 10.0}));
+    auto& t = o.add<eng::Text>();
+    t.text = words;
+    t.localizationKey = key;
+    o.hide();
+    return t;
+}
+
 eng::Object* findPath(eng::Scene& s, const std::string& path) {
     std::istringstream in(path);
     std::string part;

@@ -150,6 +150,11 @@ eng::Image& statBar(eng::Scene& s, eng::Object& parent, const std::string& name,
 eng::Text& coinAmount(eng::Scene& s, eng::Object& parent, const std::string& name, const Place& p,
                       const std::string& text, double fontSize = 48.0);
 
+// A hidden text that the localisation service keeps in the current language,
+// for words code puts into other texts ("On", "OPEN", ...).
+eng::Text& hiddenWord(eng::Scene& s, eng::Object& parent, const std::string& name, const std::string& words,
+                      const std::string& key);
+
 // Any object by name, shown or hidden (the scene's find sees only shown ones).
 eng::Object* findAny(eng::Scene& s, const std::string& name);
 // A descendant by a path of names, "WindowCrash/ButtonOk": the first part

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "run/Buttons.h"
+#include "shell/PaletteMeshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,11 @@ namespace {
 
 double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; }
 
-std::string percent(double v) { return std::to_string(static_cast<int>(std::lround(v * 100.0))) + "%"; }
+// A volume in whole percent, for its text's pattern ("{0}%", "%{0}", ...).
+void setPercent(eng::Text* t, double v) {
+    std::vector<std::string> n{std::to_string(static_cast<int>(std::lround(v * 100.0)))};
+    if (t && t->args != n) t->setArgs(std::move(n), "{0}%");
+}
 
 void setText(eng::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
@@ -22,11 +27,11 @@ void setText(eng::Text* t, const std::string& s) {
 
 // Keys a player can steer with: not the ones the game keeps for itself.
 // Escape backs out, Enter presses the focused button, Ctrl is the hand brake
-// and 1, 2, 3 pick the camera.
+// and 1, 2, 3 pick the camera; the gamepad's directions always steer.
 bool steerable(eng::Key k) {
     using eng::Key;
     return k != Key::Escape && k != Key::Enter && k != Key::Ctrl && k != Key::Num1 && k != Key::Num2 &&
-           k != Key::Num3 && k != Key::Count;
+           k != Key::Num3 && k < Key::PadLeft;
 }
 
 }  // namespace
@@ -108,6 +113,7 @@ void SettingsControl::applyKeys() {
 void SettingsControl::applyPalette() {
     for (const Swatch& s : swatches)
         if (s.image) s.image->color = palette == 1 ? s.safe : s.normal;
+    if (meshes) meshes->setOn(palette == 1);
 }
 
 void SettingsControl::moveFocus(int by) { focus = (focus + by + RowCount) % RowCount; }
@@ -152,21 +158,29 @@ void SettingsControl::update() {
         HideWindow();
         return;
     }
-    if (in.keyDown(eng::Key::Up)) moveFocus(-1);
-    if (in.keyDown(eng::Key::Down)) moveFocus(+1);
-    if (in.keyDown(eng::Key::Left)) change(-1);
-    if (in.keyDown(eng::Key::Right)) change(+1);
+    if (in.directionDown(eng::Key::Up)) moveFocus(-1);
+    if (in.directionDown(eng::Key::Down)) moveFocus(+1);
+    if (in.directionDown(eng::Key::Left)) change(-1);
+    if (in.directionDown(eng::Key::Right)) change(+1);
 }
 
 void SettingsControl::lateUpdate() {
-    setText(musicValue, percent(musicVolume));
-    setText(soundValue, percent(soundVolume));
+    // Only the open panel shows these; a hidden one costs the run nothing.
+    if (window && !window->activeInHierarchy()) return;
+    setPercent(musicValue, musicVolume);
+    setPercent(soundValue, soundVolume);
     const std::string listen = wordListening ? wordListening->text : std::string("...");
-    setText(keyLeftText, listening_ < 0 ? listen : eng::Input::keyName(keyLeft));
-    setText(keyRightText, listening_ > 0 ? listen : eng::Input::keyName(keyRight));
+    setText(keyLeftText, listening_ < 0 ? listen : shownName(keyLeft));
+    setText(keyRightText, listening_ > 0 ? listen : shownName(keyRight));
     setText(paletteText, palette == 1 ? (wordOn ? wordOn->text : "On") : (wordOff ? wordOff->text : "Off"));
     for (int r = 0; r < RowCount; ++r)
         if (rows[r]) rows[r]->setActive(r == focus);
+}
+
+std::string SettingsControl::shownName(eng::Key k) const {
+    const int arrow = static_cast<int>(k) - static_cast<int>(eng::Key::Left);
+    if (arrow >= 0 && arrow < 4 && wordArrows[arrow]) return wordArrows[arrow]->text;
+    return eng::Input::keyName(k);
 }
 
 void SettingsControl::remapRefs(const eng::RefRemap& r) {
@@ -182,7 +196,9 @@ void SettingsControl::remapRefs(const eng::RefRemap& r) {
     r(paletteText);
     for (auto*& o : rows) r(o);
     for (Swatch& s : swatches) r(s.image);
+    r(meshes);
     r(wordListening);
     r(wordOn);
     r(wordOff);
+    for (auto*& w : wordArrows) r(w);
 }

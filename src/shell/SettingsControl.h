@@ -28,6 +28,8 @@ class Slider;
 class Text;
 }  // namespace eng
 
+class PaletteMeshes;
+
 class SettingsControl : public eng::Behaviour<SettingsControl> {
 public:
     enum Row { RowLanguage, RowMusic, RowSound, RowKeyLeft, RowKeyRight, RowPalette, RowCount };
@@ -50,10 +52,14 @@ public:
         eng::Color normal, safe;
     };
     std::vector<Swatch> swatches;
+    PaletteMeshes* meshes = nullptr;  // and the pickups' and coins' meshes on the road
     // The words the rows show, filled by the localisation service.
     eng::Text* wordListening = nullptr;
     eng::Text* wordOn = nullptr;
     eng::Text* wordOff = nullptr;
+    // The arrow keys' names, Left, Right, Up and Down in the player's words
+    // (a letter key shows its letter).
+    eng::Text* wordArrows[4]{};
 
     double musicVolume = 1.0;
     double soundVolume = 1.0;
@@ -83,6 +89,7 @@ public:
 private:
     void applyVolumes();
     void applyKeys();
+    std::string shownName(eng::Key k) const;  // a key as the button shows it
     void applyPalette();
     void moveFocus(int by);
     void change(int by);

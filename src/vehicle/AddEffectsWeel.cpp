@@ -1,5 +1,6 @@
 #include "vehicle/AddEffectsWeel.h"
 
+#include "platform/core/DrawnPose.h"
 #include "platform/core/Render.h"
 #include "platform/core/Scene.h"
 #include "run/Car.h"
@@ -48,8 +49,10 @@ void AddEffectsWeel::update() {
     if (!player) return;
 
     // Crashed: the copy stays where the car was, and with it its trail.
+    // Till then it is where the wheel is drawn: the trail is only ever seen,
+    // and keeps to the drawn car instead of a part of a step ahead of it.
     if (!player->unParrentWeelEffect)
-        if (eng::Object* copy = WeelEffectNew.get()) copy->setPosition(object().position());
+        if (eng::Object* copy = WeelEffectNew.get()) copy->setPosition(eng::drawnPosition(object(), eng::drawLag(time())));
 
     // A new run: both wheels drop their copies first (the counts see copies
     // whose destruction waits for the end of the frame), then, once none is

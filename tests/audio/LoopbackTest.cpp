@@ -103,11 +103,35 @@ TEST_F(Loopback, AClipMadeInSlicesStartsWhenDoneWithoutStallingAFrame) {
     s.play();
     const Channels early = play(0.1);
     EXPECT_FALSE(clip->made());
-    EXPECT_EQ(*slices, 6) << "one slice a frame";
+    EXPECT_EQ(*slices, 5) << "one slice a frame, none in the first (it is to show at once)";
     EXPECT_EQ(rms(early.left), 0.0);
     const Channels later = play(0.5);
     EXPECT_TRUE(clip->made());
     EXPECT_NEAR(frequency(later.left, kRate / 4), 440.0, 1.0);
+}
+
+// A clip too long for one frame's share (a tune) reaches the device a piece
+// a frame, starts once all of it is there, and plays to its end.
+TEST_F(Loopback, ALongClipReachesTheDeviceInPiecesAndPlaysToItsEnd) {
+    const auto whole = scene::sounds::tone(440.0, 7.0)->samples;
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->sampleRate = kRate;
+    clip->lazyFrames = whole.size();
+    clip->make = [whole] { return whole; };
+    clip->makeSlice = [whole](std::vector<float>& out) {
+        out = whole;
+        return true;
+    };
+    auto& s = speaker(clip, false);
+    engine.begin();
+    s.play();
+    const Channels early = play(3 * kFrame);
+    EXPECT_TRUE(clip->made());
+    EXPECT_EQ(rms(early.left), 0.0) << "made, but not all of it on the device yet";
+    EXPECT_GT(rms(play(0.1).left), 0.1);
+    s.setTime(6.5);  // well into its last piece
+    const Channels tail = play(0.3);
+    EXPECT_NEAR(frequency(tail.left, kRate / 10), 440.0, 1.0);
 }
 
 TEST_F(Loopback, PitchTwoPlaysOneOctaveUp) {

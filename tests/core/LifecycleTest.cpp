@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,106 @@ TEST_F(LifecycleTest, ComponentsFoundOnChildrenAndParents) {
     mid.hide();
     EXPECT_EQ(root.getInChildren<Recorder>(), nullptr);
     EXPECT_EQ(root.getInChildren<Recorder>(true), &r);
+}
+
+// A component's frame work may show, hide, enable or disable others. Those
+// later in scene order see the change in the same phase, those earlier in
+// the next frame; one that comes back takes its old place in the order.
+class Switcher : public eng::Behaviour<Switcher> {
+public:
+    Journal* journal = nullptr;
+    std::function<void()> onUpdate;
+    void update() override {
+        journal->push_back("s:update");
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(LifecycleTest, ChangesMadeDuringAPhaseTakeEffectInSceneOrder) {
+    struct Case {
+        const char* name;
+        bool startHidden;  // c
+        // What the switcher (between a and c in scene order) does in frame k.
+        std::function<void(int k, Recorder& a, eng::Object& c)> act;
+        std::vector<Journal> frames;  // the frame work of frames 0, 1, ...
+    };
+    const std::vector<Case> cases = {
+        {"hide the one ahead", false,
+         [](int k, Recorder&, eng::Object& c) {
+             if (k == 0) c.hide();
+         },
+         {{"a:update", "s:update", "c:disable"}, {"a:update", "s:update"}}},
+        {"show the one ahead", true,
+         [](int k, Recorder&, eng::Object& c) {
+             if (k == 0) c.show();
+         },
+         {{"a:update", "s:update", "c:enable", "c:update"}, {"a:update", "s:update", "c:update"}}},
+        {"disable then enable the one behind", false,
+         [](int k, Recorder& a, eng::Object&) {
+             if (k < 2) a.setEnabled(k == 1);
+         },
+         {{"a:update", "s:update", "a:disable", "c:update"},
+          {"s:update", "a:enable", "c:update"},
+          {"a:update", "s:update", "c:update"}}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        eng::Engine e;
+        Journal j;
+        auto& oc = e.scene().create("c");
+        auto& os = e.scene().create("s");
+        auto& oa = e.scene().create("a");
+        // Scene order is the order components join, not objects.
+        auto& a = oa.add<Recorder>();
+        auto& s = os.add<Switcher>();
+        auto& c = oc.add<Recorder>();
+        a.journal = &j, a.id = "a";
+        c.journal = &j, c.id = "c";
+        s.journal = &j;
+        e.begin();
+        e.frame(1.0 / 50.0);
+        if (tc.startHidden) oc.hide();
+        int k = 0;
+        s.onUpdate = [&] { tc.act(k, a, oc); };
+        for (; k < static_cast<int>(tc.frames.size()); ++k) {
+            j.clear();
+            e.frame(1.0 / 50.0);
+            Journal work;
+            for (auto& x : j)
+                if (x.find(":fixed") == std::string::npos && x.find(":late") == std::string::npos) work.push_back(x);
+            EXPECT_EQ(work, tc.frames[static_cast<std::size_t>(k)]) << "frame " << k;
+        }
+    }
+}
+
+// Scene-wide lookup by kind: the first shown one in scene order, a derived
+// kind counting as its base, whatever joined or left since the last ask.
+TEST_F(LifecycleTest, FindsComponentsByKindAsTheyComeAndGo) {
+    eng::Scene& s = engine.scene();
+    auto& hidden = s.create("hidden");
+    auto& first = add(hidden, "h");
+    hidden.hide();
+    auto& o1 = s.create("o1");
+    engine.begin();
+    EXPECT_EQ(s.findComponent<Recorder>(), nullptr) << "the only one is hidden";
+    EXPECT_EQ(s.findComponent<UpdateOnly>(), nullptr);
+    auto& kind = o1.add<RecorderKind>();  // joins after the first ask
+    EXPECT_EQ(s.findComponent<Recorder>(), &kind);
+    hidden.show();
+    EXPECT_EQ(s.findComponent<Recorder>(), &first) << "earlier in scene order";
+    EXPECT_EQ(s.findComponents<Recorder>(), (std::vector<Recorder*>{&first, &kind}));
+    EXPECT_EQ(s.findComponents<RecorderKind>(), (std::vector<RecorderKind*>{&kind}));
+    auto& tmpl = s.createTemplate("t");
+    tmpl.add<RecorderKind>();
+    EXPECT_EQ(s.findComponents<Recorder>().size(), 2u) << "templates never live";
+    auto& copy = s.instantiate(tmpl, {0, 0, 0});
+    auto* copied = copy.get<RecorderKind>();
+    EXPECT_EQ(s.findComponents<RecorderKind>(), (std::vector<RecorderKind*>{&kind, copied}));
+    hidden.removeComponent(first);
+    s.destroy(o1);
+    frame();
+    EXPECT_EQ(s.findComponents<Recorder>(), (std::vector<Recorder*>{copied}));
+    EXPECT_EQ(s.findComponent<Recorder>(), copied);
 }
 
 // The physics catch-up: 60 frames a second give 50 steps a second, and a

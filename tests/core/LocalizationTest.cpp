@@ -173,4 +173,33 @@ TEST_F(Service, AMissingOrMalformedSheetShowsEnglishAndSaysWhy) {
     EXPECT_EQ(logged("is not a language name"), 1);
 }
 
+TEST_F(Service, PatternsTakeTheirValuesWhereEachLanguagePutsThemAndTheLanguagesDirection) {
+    write("English.po", "msgctxt \"a\"\nmsgid \"Play\"\nmsgstr \"Play\"\n\n"
+                        "msgctxt \"best\"\nmsgid \"BEST {0} M\"\nmsgstr \"BEST {0} M\"\n\n"
+                        "msgctxt \"m\"\nmsgid \"{0}M\"\nmsgstr \"{0}M\"\n");
+    write("Arabic.po", "msgctxt \"best\"\nmsgid \"BEST {0} M\"\nmsgstr \"\u0627\u0644\u0623\u0641\u0636\u0644 {0} \u0645\"\n\n"
+                       "msgctxt \"m\"\nmsgid \"{0}M\"\nmsgstr \"{0} \u0645\"\n");
+    eng::Text& best = label("Best", "best");
+    best.pattern = "BEST {0} M";
+    eng::Text& metres = label("Metres", "m");
+    eng::Text& play = label("Play", "a");  // Arabic lacks it: English, read left to right
+    engine.begin();
+    best.setArgs({"120"});
+    metres.setArgs({"7"});
+    EXPECT_EQ(best.text, "BEST 120 M");
+    EXPECT_EQ(metres.text, "7M");
+    service->setLanguage("Arabic");
+    EXPECT_EQ(best.text, "\u0627\u0644\u0623\u0641\u0636\u0644 120 \u0645");
+    EXPECT_EQ(metres.text, "7 \u0645");
+    EXPECT_EQ(metres.direction, eng::ReadingDirection::RightToLeft);  // though it starts with a digit
+    EXPECT_EQ(play.direction, eng::ReadingDirection::LeftToRight);
+    metres.setArgs({"8"});
+    EXPECT_EQ(metres.text, "8 \u0645");
+    service->setLanguage("English");
+    EXPECT_EQ(metres.text, "8M");
+    EXPECT_EQ(metres.direction, eng::ReadingDirection::LeftToRight);
+    // A place with no value, or one that is no place, stays as written.
+    EXPECT_EQ(eng::formatText("{0} of {1}, {x} {", {"3"}), "3 of {1}, {x} {");
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The saved-progress store: types, defaults, persistence, damage, kills.
+#include "platform/core/KeptInt.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "support/StoreFixture.h"
@@ -59,6 +60,37 @@ TEST_F(StoreTest, KeysAreCaseAndSpaceSensitiveAndTypesDoNotMix) {
     s->setInt("x", 4);  // rewriting changes the type
     EXPECT_EQ(s->getInt("x"), 4);
     EXPECT_EQ(s->getFloat("x"), 0.0f);
+}
+
+// A value kept for per-frame reads follows every change to the store, made
+// one value at a time or several together.
+TEST_F(StoreTest, AKeptValueFollowsEveryChange) {
+    auto s = eng::KeyValueStore::openInMemory(log);
+    eng::KeptInt map("SaveMap");
+    struct Step {
+        const char* what;
+        void (*act)(eng::KeyValueStore&);
+        bool exists;
+        int value;
+    };
+    const Step steps[] = {
+        {"absent", [](eng::KeyValueStore&) {}, false, 0},
+        {"written", [](eng::KeyValueStore& k) { k.setInt("SaveMap", 3); }, true, 3},
+        {"another key written", [](eng::KeyValueStore& k) { k.setInt("Player Score", 9); }, true, 3},
+        {"rewritten as a float", [](eng::KeyValueStore& k) { k.setFloat("SaveMap", 2.5f); }, true, 0},
+        {"written together with others",
+         [](eng::KeyValueStore& k) { k.writeTogether({{"SaveMap", 7}, {"LockMap_7", 1}}); }, true, 7},
+    };
+    for (const Step& st : steps) {
+        st.act(*s);
+        EXPECT_EQ(map.exists(*s), st.exists) << st.what;
+        EXPECT_EQ(map.get(*s), st.value) << st.what;
+    }
+    // Another store, even one that has seen as many writes.
+    auto other = eng::KeyValueStore::openInMemory(log);
+    other->setInt("SaveMap", 4);
+    while (other->writeCount() < s->writeCount()) other->setInt("Player Score", 1);
+    EXPECT_EQ(map.get(*other), 4);
 }
 
 TEST_F(StoreTest, AValueWrittenByOneProcessIsReadByTheNext) {

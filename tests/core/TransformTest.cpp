@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 void expectAngles(const eng::Vec3& got, const eng::Vec3& want) {
@@ -68,6 +72,100 @@ TEST(Hierarchy, HiddenParentHidesTheSubtreeAndVersionsGrow) {
     a.hide();
     EXPECT_TRUE(b.activeSelf());
     EXPECT_FALSE(b.activeInHierarchy());
+}
+
+// Whether an object is shown in the scene follows every toggle and move of
+// it or of anything above it, copies included.
+TEST(Hierarchy, ShownInTheSceneFollowsTogglesAndMoves) {
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    auto& a = s.create("a");
+    auto& b = s.create("b", &a);
+    auto& c = s.create("c", &b);
+    auto& d = s.create("d");
+    d.hide();
+    engine.begin();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool b, c;
+    };
+    const std::vector<Step> steps = {
+        {"hide the grandparent", [&] { a.hide(); }, false, false},
+        {"move out from under it", [&] { b.setParent(nullptr); }, true, true},
+        {"move under a hidden one", [&] { b.setParent(&d, false); }, false, false},
+        {"show that one", [&] { d.show(); }, true, true},
+        {"hide the leaf, then hide and show its parent", [&] { c.hide(), b.hide(), b.show(); }, true, false},
+        {"show the leaf", [&] { c.show(); }, true, true},
+    };
+    for (const auto& st : steps) {
+        st.act();
+        EXPECT_EQ(b.activeInHierarchy(), st.b) << st.what;
+        EXPECT_EQ(c.activeInHierarchy(), st.c) << st.what;
+    }
+    // a is still hidden; d is shown.
+    c.hide();
+    auto& copy = s.instantiate(b, {0, 0, 0});
+    ASSERT_EQ(copy.childCount(), 1u);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.child(0)->activeInHierarchy()) << "a copy keeps its parts' own state";
+    auto& under = s.instantiate(d, {0, 0, 0}, eng::Quat(1, 0, 0, 0), &a);
+    EXPECT_FALSE(under.activeInHierarchy()) << "copied under a hidden parent";
+    EXPECT_FALSE(under.child(0)->activeInHierarchy());
+    a.show();
+    EXPECT_TRUE(under.child(0)->activeInHierarchy());
+    auto& tmpl = s.createTemplate("t");
+    auto& part = s.createTemplate("part", &tmpl);
+    part.hide();
+    auto& fromTemplate = s.instantiate(tmpl, {0, 0, 0});
+    EXPECT_FALSE(fromTemplate.child(0)->activeInHierarchy());
+}
+
+// A backend hears of every watched object that moves, itself or through
+// anything above it, wherever it has been moved in the tree since.
+TEST(Hierarchy, WatchedObjectsAreReportedWhenAnythingAboveThemMoves) {
+    struct Moves : eng::SceneObserver {
+        std::vector<std::string> seen;
+        void componentAdded(eng::Component&) override {}
+        void componentRemoved(eng::Component&) override {}
+        void objectMoved(eng::Object& o) override { seen.push_back(o.name()); }
+    } moves;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    s.addObserver(&moves);
+    auto& car = s.create("car");
+    auto& look = s.create("look", &car);
+    s.create("lamp", &look);
+    auto& arm = s.create("arm", &car);
+    auto& box = s.create("box", &arm);
+    auto& road = s.create("road");
+    auto& other = s.create("other", &road);
+    box.watchMoves(true);
+    const auto movesOf = [&](eng::Object& o) {
+        s.newMoveEpoch();
+        moves.seen.clear();
+        o.setPosition(o.position() + eng::Vec3(1, 0, 0));
+        return moves.seen;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(movesOf(car), Names{"box"});
+    EXPECT_EQ(movesOf(look), Names{});
+    arm.setParent(&other);
+    EXPECT_EQ(movesOf(car), Names{}) << "no longer under the car";
+    EXPECT_EQ(movesOf(road), Names{"box"});
+    auto& moved = s.instantiate(other, {0, 0, 0}, eng::Quat(1, 0, 0, 0), &car);
+    moved.findDescendant("box")->watchMoves(true);
+    EXPECT_EQ(movesOf(car), Names{"box"}) << "the copy's box, under the car";
+    arm.setParent(&car);
+    EXPECT_EQ(movesOf(car), (Names{"box", "box"}));
+    box.watchMoves(false);
+    EXPECT_EQ(movesOf(car), Names{"box"});
+    s.destroy(moved);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(movesOf(car), Names{});
+    box.watchMoves(true);
+    EXPECT_EQ(movesOf(car), Names{"box"});
+    s.removeObserver(&moves);
 }
 
 // A run reaches z = 10^6; a millimetre step must still be a millimetre there.

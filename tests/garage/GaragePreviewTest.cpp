@@ -27,8 +27,10 @@ protected:
         std::string error;
         ASSERT_TRUE(game.setUp(o, error)) << error;
         if (!camera.open(game, kW, kH, 0, error)) GTEST_SKIP() << "no GL context: " << error;
-        frame();
-        drawnAtLaunch = drawn();
+        for (int& n : drawnAtLaunch) {
+            frame();
+            n = drawn();
+        }
         // Into a run, past the launch's first second when the windows shown for their set-up hide.
         ASSERT_TRUE(testsupport::startRun(engine().scene()));
         while (engine().services().time.time() < 1.05) engine().frame(1.0 / 60.0);
@@ -59,14 +61,20 @@ protected:
 
     app::Game game;
     app::FrameCamera camera;
-    int drawnAtLaunch = -1;  // the first frame, when every window shows for its set-up
+    // The first frames, when every window shows for its set-up under the loading screen.
+    int drawnAtLaunch[4] = {-1, -1, -1, -1};
 };
 
 TEST_F(GaragePreview, ShowsTheModelAndTheMapAndCostsNothingWhileHidden) {
     frame();
     EXPECT_EQ(drawn(), 0) << "the hidden garage draws no preview";
 
-    EXPECT_EQ(drawnAtLaunch, 2) << "the garage shown at launch: the car and, the first time, the map";
+    // Out of sight under the loading screen: nothing in the launch's first
+    // frame, then each preview once, a frame apiece, to have it ready.
+    EXPECT_EQ(drawnAtLaunch[0], 0) << "the launch's first frame";
+    EXPECT_EQ(drawnAtLaunch[1], 1);
+    EXPECT_EQ(drawnAtLaunch[2], 1);
+    EXPECT_EQ(drawnAtLaunch[3], 0) << "both ready; the turning car is not drawn out of sight";
 
     scene::openGarage(engine());
     auto shot = frame();

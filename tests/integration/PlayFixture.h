@@ -47,6 +47,23 @@ struct ScratchDir {
     std::filesystem::path path;
 };
 
+// A small real window without vsync or a frame cap, on SDL's off-screen
+// driver and OpenAL's null output where the machine has neither display nor
+// sound card.
+inline app::Options windowOptions(const ScratchDir& dir, std::uint64_t seed) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    app::Options o;
+    o.quiet = true;
+    o.seed = seed;
+    o.dataDir = dir.path.string();
+    o.width = 320;
+    o.height = 180;
+    o.maxFps = 0;
+    o.vsync = false;
+    return o;
+}
+
 class Play {
 public:
     explicit Play(const PlayOptions& p = {}, const std::string& name = "play") : dir(name) {

@@ -20,18 +20,9 @@
 namespace {
 
 TEST(Window, TheLoopHandsThumbsAndKeysToTheGame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-    setenv("ALSOFT_DRIVERS", "null", 0);        // nor a sound card
     const it::ScratchDir dir("window");
-    app::Options o;
-    o.quiet = true;
-    o.seed = 2;
+    app::Options o = it::windowOptions(dir, 2);
     o.emptyRoad = true;
-    o.dataDir = dir.path.string();
-    o.width = 320;
-    o.height = 180;
-    o.maxFps = 0;
-    o.vsync = false;
     app::Game game;
     std::string error;
     ASSERT_TRUE(game.setUp(o, error)) << error;

@@ -216,6 +216,21 @@ TEST_F(BodyTest, CollidersOfChildrenFormOneBodyAroundTheirCentre) {
     EXPECT_NEAR(com.x, (-1.0 * 0.4 + 1.0 * 0.8) / 1.2, 1e-3);
 }
 
+TEST_F(BodyTest, BodiesInContactAreSolvedTogetherAmongStandingPools) {
+    // A stack of three, and one box on its own, among pooled volumes and
+    // boxes lying in the ground and in the stack with nobody to tell.
+    ground();
+    for (int i = 0; i < 3; ++i) body(box("Stacked", Vec3(0, 0.5 + i, 0), Vec3(1, 1, 1)));
+    body(box("Alone", Vec3(10, 0.5, 0), Vec3(1, 1, 1)));
+    for (int i = 0; i < 40; ++i) {
+        box("Zone", Vec3(-4 + i * 0.2, 0.5, 0.3), Vec3(4, 2, 8), true);
+        box("Parked", Vec3(-4 + i * 0.2, 0.5, 20), Vec3(2, 1.5, 4));
+    }
+    begin();
+    step(5);
+    EXPECT_EQ(world->stats().islands, 2u);
+}
+
 TEST_F(BodyTest, RemovingTheBodyLeavesItsColliderStanding) {
     auto& floor = ground();
     auto& zone = box("Zone", Vec3(0, 0.5, 0), Vec3(4, 2, 4), true);

@@ -202,6 +202,52 @@ TEST_F(TriggerTest, OnlyMovedObjectsAreUpdated) {
     EXPECT_EQ(world->stats().colliders, 300u);
 }
 
+// Pooled volumes lie in the ground and in one another, mostly with nobody
+// to tell: the world leaves those pairs alone, yet a listener that joins
+// later hears of a pair as if it had just begun, wherever the tracker would
+// call it (either collider's object or the body above either).
+TEST_F(TriggerTest, PairsNobodyHearsGoUnreportedUntilSomeoneListens) {
+    struct Case {
+        const char* what;
+        const char* listener;  // the object the listener joins
+        const char* heard;     // the name its callbacks carry
+    };
+    const Case cases[] = {
+        {"on the volume", "Zone", "enter Ground"},
+        {"on the collider it lies in", "Ground", "enter Zone"},
+        {"on the body above a collider in the volume", "Car", "enter Zone"},
+        {"on the body above a volume", "Car", "enter Ground"},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        auto& groundObj = s.ground();
+        groundObj.setName("Ground");
+        auto& zone = s.box("Zone", Vec3(0, 0.5, 20), Vec3(4, 2, 8), true);  // half in the ground
+        s.box("Other", Vec3(0, 0.5, 22), Vec3(4, 2, 8), true);            // and in the zone
+        auto& car = s.place("Car", Vec3(0, 1.0, 20), nullptr);
+        s.body(car, 100, false).setConstraints(eng::kFreezeAll);
+        if (std::string(c.what).find("above a volume") != std::string::npos) {
+            zone.setParent(&car);
+            zone.setLocalPosition(Vec3(0, -0.5, 0));
+        } else {
+            s.box("Shell", Vec3(0, 0, 0), Vec3(1, 1, 1), false, &car);
+        }
+        s.begin();
+        std::vector<eng::PairReport> touching;
+        for (int i = 0; i < 3; ++i) {
+            touching.clear();
+            s.world->step(s.scene(), 0.02, touching);
+        }
+        EXPECT_TRUE(std::none_of(touching.begin(), touching.end(), [](const eng::PairReport& r) { return r.trigger; }))
+            << c.what << ": pairs nobody hears were reported";
+
+        auto& heard = s.listen(*s.scene().find(c.listener));
+        s.step(3);
+        EXPECT_EQ(heard.count(c.heard), 1) << c.what;
+        EXPECT_EQ(heard.count(std::string("stay ") + (c.heard + 6)), 2) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace phys
 

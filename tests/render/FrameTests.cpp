@@ -2,9 +2,10 @@
 // the ghost look blends and comes back exactly, the picture is not mirrored
 // and does not change far from the origin. They need a GL context; without
 // one (no display, no EGL) they are skipped.
+#include "pickups/CarRenderControl.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/device/Window.h"
+#include "render/GlContext.h"
 #include "scene/Look.h"
 #include "scene/LookPreview.h"
 
@@ -15,26 +16,9 @@
 
 namespace {
 
-constexpr int kW = 320, kH = 180;
+using rendertest::glWindow;
 
-// One hidden window (and GL context) for the whole test program.
-eng::Window* glWindow(std::string& why) {
-    static std::unique_ptr<eng::Window> w;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CI has no display
-        eng::WindowOptions o;
-        o.hidden = true;
-        o.width = 64;
-        o.height = 64;
-        o.vsync = false;
-        w = eng::Window::open(o, failure);
-    }
-    why = failure;
-    return w.get();
-}
+constexpr int kW = 320, kH = 180;
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -200,6 +184,33 @@ TEST_F(Frame, TheGhostLookShowsWhatIsBehindAndTheNormalLookComesBackExactly) {
     EXPECT_GT(seeThrough, total * 9 / 10) << "what shows through must be what is behind the car";
 }
 
+// Over a dark road a see-through car alone only looks darker: the ghost car
+// glows a pale cyan of its own as well, and the normal look comes back.
+TEST_F(Frame, TheGhostCarGlowsOverTheRoadAndTurnsBackIntoTheCarExactly) {
+    buildPreview(1);
+    const eng::MaterialPtr mat = scene::look::material("PlayerCar");
+    auto& look = preview.car->add<CarRenderControl>();
+    look.mat = mat;
+    engine.frame(1.0 / 60.0);
+    const auto normal = draw();
+    look.GhostOn();
+    const auto ghost = draw();
+    // The plain see-through look, for comparison.
+    const eng::Color glow = mat->emission;
+    mat->emission = {0.0f, 0.0f, 0.0f, 0.0f};
+    const auto plain = draw();
+    mat->emission = glow;
+    look.GhostOff();
+    EXPECT_TRUE(draw() == normal) << "the normal look must be restored pixel for pixel";
+
+    const Rect r = carRect(0.25);
+    const Rgb g = mean(ghost, r.x0, r.y0, r.x1, r.y1), p = mean(plain, r.x0, r.y0, r.x1, r.y1);
+    const Rgb n = mean(normal, r.x0, r.y0, r.x1, r.y1);
+    EXPECT_GT(g.r + g.g + g.b, p.r + p.g + p.b + 90.0) << "brighter than the car merely see-through";
+    EXPECT_GT(g.b, g.r + 20.0) << "a cyan glow, whatever the car's colour";
+    EXPECT_GT(g.distance(n), 90.0) << "unlike the normal car";
+}
+
 TEST_F(Frame, FarFromTheOriginTheFrameIsTheSame) {
     buildPreview(1);
     const auto nearOrigin = draw();
@@ -260,9 +271,144 @@ TEST(FrameAxes, WorldRightShowsOnTheRightOfTheScreen) {
 
 namespace {
 
+// A camera looking down the road from z = 0 and red blocks to place before
+// it, clear of the fog, drawn frame by frame as the game draws them.
+struct FadeStage {
+    FadeStage() {
+        std::string why;
+        if (!glWindow(why)) return;
+        std::string error;
+        target = eng::OffscreenTarget::create(kW, kH, 0, error);
+        EXPECT_TRUE(target) << error;
+        cam.setPosition({0.0, 2.0, 0.0});
+        cam.add<eng::Camera>().fieldOfView = 50.0;
+    }
+    eng::Object& block(const char* name, double z) {
+        eng::Object& b = engine.scene().create(name);
+        b.setPosition({0.0, 0.0, z});
+        auto& mr = b.add<eng::MeshRenderer>();
+        mr.mesh = scene::look::box({6.0, 6.0, 6.0}, eng::Color{0.9f, 0.1f, 0.1f, 1.0f});
+        mr.material = std::make_shared<eng::Material>();
+        return b;
+    }
+    void begin() {
+        engine.begin();
+        std::string error;
+        renderer = eng::Renderer::create(engine.scene(), error);
+        ASSERT_TRUE(renderer) << error;
+        env.fogStart = 200.0;  // a block 40 m ahead stands clear of the fog
+        renderer->setEnvironment(env);
+    }
+    // The next frame's colour where a block 40 m ahead of the camera shows.
+    Rgb frame() {
+        engine.frame(1.0 / 60.0);
+        renderer->render(kW, kH, target->framebuffer());
+        const auto px = target->readPixels();
+        const std::size_t i = (static_cast<std::size_t>(kH / 2 + 8) * kW + kW / 2) * 4;
+        return Rgb{double(px[i]), double(px[i + 1]), double(px[i + 2])};
+    }
+    Rgb fog() const { return {env.skyHorizon.r * 255.0, env.skyHorizon.g * 255.0, env.skyHorizon.b * 255.0}; }
+
+    eng::Engine engine;
+    eng::Object& cam = engine.scene().create("Cam");
+    std::unique_ptr<eng::OffscreenTarget> target;
+    std::unique_ptr<eng::Renderer> renderer;
+    eng::RenderEnvironment env;
+};
+
 // A pooled object put anew in full view fades in through the fog instead of
 // appearing from one frame to the next; one that stays where it is does not.
 TEST(FrameFade, AnObjectPlacedAnewFadesInThroughTheFog) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    FadeStage st;
+    eng::Object& block = st.block("Block", -200.0);  // parked behind the camera
+    st.begin();
+    st.frame();
+    block.setPosition({0.0, 0.0, 40.0});  // placed ahead, in full view
+    std::vector<Rgb> seen;
+    for (int f = 0; f < 70; ++f) seen.push_back(st.frame());
+    const Rgb fog = st.fog();
+    const double total = seen.back().distance(fog);
+    ASSERT_GT(total, 150.0) << "the block shows in the end";
+    EXPECT_LT(seen.front().distance(fog), 0.1 * total) << "the first frame shows little of it";
+    for (std::size_t f = 1; f < seen.size(); ++f)
+        EXPECT_LT(seen[f].distance(seen[f - 1]), 0.1 * total) << "frame " << f << ": no sudden appearance";
+    // Standing still, it stays as it is.
+    EXPECT_LT(st.frame().distance(seen.back()), 2.0);
+}
+
+// A new run puts the camera back at the start: the picture cuts to a part of
+// the road that was there all along, and shows it at once, as the first
+// frame of the game does. What is placed anew after the cut still fades in.
+TEST(FrameFade, ACutOfTheCameraShowsWhatIsThereAtOnce) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    FadeStage st;
+    st.block("AtTheStart", 40.0);
+    st.block("FarAhead", 340.0);
+    eng::Object& pooled = st.block("Pooled", -200.0);
+    st.begin();
+    st.cam.setPosition({0.0, 2.0, 300.0});
+    st.frame();  // the first frame: no fade
+    const Rgb shown = st.frame();
+    ASSERT_GT(shown.distance(st.fog()), 150.0) << "the block ahead shows";
+
+    st.cam.setPosition({0.0, 2.0, 0.0});  // back at the start
+    EXPECT_LT(st.frame().distance(shown), 10.0) << "the block at the start is there at once";
+
+    st.frame();
+    st.engine.scene().find("AtTheStart")->hide();
+    pooled.setPosition({0.0, 0.0, 40.0});
+    EXPECT_LT(st.frame().distance(st.fog()), 0.1 * shown.distance(st.fog())) << "placed after the cut: it fades in";
+}
+
+// Another map's scenery comes back where its tile has gone while it was
+// hidden: under another sky that is a new world, shown at once like the first
+// frame; under the same sky it is an object placed anew, and fades in.
+TEST(FrameFade, AWorldShownUnderAnotherSkyIsThereAtOnce) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    const struct {
+        const char* name;
+        bool newSky;
+    } cases[] = {{"another map", true}, {"the same map", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FadeStage st;
+        eng::Object& block = st.block("Scenery", 80.0);
+        st.begin();
+        st.frame();
+        block.hide();
+        for (double z = 15.0; z <= 300.0; z += 15.0) {  // driving on, no cut
+            st.cam.setPosition({0.0, 2.0, z});
+            st.frame();
+        }
+        block.setPosition({0.0, 0.0, 340.0});  // its tile has leapfrogged
+        if (c.newSky) {
+            eng::RenderEnvironment other = st.env;
+            other.skyTop = {0.1f, 0.1f, 0.3f, 1.0f};
+            st.renderer->setEnvironment(other);
+        }
+        block.show();
+        const Rgb first = st.frame();
+        for (int f = 0; f < 60; ++f) st.frame();
+        const Rgb settled = st.frame();
+        ASSERT_GT(settled.distance(st.fog()), 150.0) << "the block shows in the end";
+        if (c.newSky)
+            EXPECT_LT(first.distance(settled), 10.0) << "there at once";
+        else
+            EXPECT_LT(first.distance(st.fog()), 0.1 * settled.distance(st.fog())) << "it fades in";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh with a simpler look of its own shows that look once it is small on
+// screen, and itself when near.
+TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
     std::string why;
     if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
     std::string error;
@@ -270,43 +416,39 @@ TEST(FrameFade, AnObjectPlacedAnewFadesInThroughTheFog) {
     ASSERT_TRUE(target) << error;
     eng::Engine engine;
     eng::Scene& s = engine.scene();
-    eng::Object& cam = s.create("Cam");
-    cam.setPosition({0.0, 2.0, 0.0});
-    cam.add<eng::Camera>().fieldOfView = 50.0;
+    s.create("Cam").add<eng::Camera>().fieldOfView = 60.0;
+    auto near = std::const_pointer_cast<eng::Mesh>(scene::look::box({4.0, 4.0, 4.0}, {1.0f, 0.0f, 0.0f, 1.0f}));
+    auto full = std::make_shared<eng::Mesh>(*near);
+    full->distant = scene::look::box({4.0, 4.0, 4.0}, {0.0f, 1.0f, 0.0f, 1.0f});
+    full->distantPixels = 20.0f;  // the box's radius (3.5 m) at ~27 m in 180 rows
     eng::Object& block = s.create("Block");
-    block.setPosition({0.0, 0.0, -200.0});  // parked behind the camera
     auto& mr = block.add<eng::MeshRenderer>();
-    mr.mesh = scene::look::box({6.0, 6.0, 6.0}, eng::Color{0.9f, 0.1f, 0.1f, 1.0f});
+    mr.mesh = full;
     mr.material = std::make_shared<eng::Material>();
+    mr.material->shading = eng::shading::kUnlit;
     engine.begin();
     auto renderer = eng::Renderer::create(s, error);
     ASSERT_TRUE(renderer) << error;
     eng::RenderEnvironment env;
-    env.fogStart = 200.0;  // the block itself stands clear of the fog
+    env.fogStart = 500.0;
+    env.fogEnd = 900.0;
     renderer->setEnvironment(env);
-    auto centre = [&] {
-        renderer->render(kW, kH, target->framebuffer());
-        const auto px = target->readPixels();
-        const std::size_t i = (static_cast<std::size_t>(kH / 2 + 8) * kW + kW / 2) * 4;
-        return Rgb{double(px[i]), double(px[i + 1]), double(px[i + 2])};
+    struct Case {
+        double z;
+        bool red, green;
     };
-    engine.frame(1.0 / 60.0);
-    centre();
-    block.setPosition({0.0, 0.0, 40.0});  // placed ahead, in full view
-    std::vector<Rgb> seen;
-    for (int f = 0; f < 70; ++f) {
-        engine.frame(1.0 / 60.0);
-        seen.push_back(centre());
+    for (const Case& c : {Case{12.0, true, false}, Case{60.0, false, true}}) {
+        SCOPED_TRACE(c.z);
+        block.setPosition({0.0, -2.0, c.z});
+        for (int f = 0; f < 60; ++f) {  // past the fade of an object placed anew
+            engine.frame(1.0 / 60.0);
+            renderer->render(kW, kH, target->framebuffer());
+        }
+        const auto px = target->readPixels();
+        const std::size_t i = (static_cast<std::size_t>(kH / 2) * kW + kW / 2) * 4;
+        EXPECT_EQ(px[i] > 200 && px[i + 1] < 60, c.red) << int(px[i]) << " " << int(px[i + 1]);
+        EXPECT_EQ(px[i + 1] > 200 && px[i] < 60, c.green) << int(px[i]) << " " << int(px[i + 1]);
     }
-    const Rgb fog{env.skyHorizon.r * 255.0, env.skyHorizon.g * 255.0, env.skyHorizon.b * 255.0};
-    const double total = seen.back().distance(fog);
-    ASSERT_GT(total, 150.0) << "the block shows in the end";
-    EXPECT_LT(seen.front().distance(fog), 0.1 * total) << "the first frame shows little of it";
-    for (std::size_t f = 1; f < seen.size(); ++f)
-        EXPECT_LT(seen[f].distance(seen[f - 1]), 0.1 * total) << "frame " << f << ": no sudden appearance";
-    // Standing still, it stays as it is.
-    engine.frame(1.0 / 60.0);
-    EXPECT_LT(centre().distance(seen.back()), 2.0);
 }
 
 }  // namespace

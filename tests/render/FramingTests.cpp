@@ -1,7 +1,7 @@
 // The run camera frames the road for the screen's shape: the car stays whole
 // and clear of the steering circles at both edge lines on every shape, and a
-// phone held upright sees the car low in the picture, the road's width ahead
-// and little sky.
+// phone held upright sees the car low in the picture and as large as that
+// allows, the road's width ahead and little sky.
 #include "integration/PlayFixture.h"
 
 #include "platform/core/Render.h"
@@ -112,6 +112,9 @@ TEST(Framing, TheWholeCarStaysInViewAtBothEdgeLinesOnEveryScreenShape) {
             mid.add(px);
         }
         EXPECT_GE(0.5 * (mid.y0 + mid.y1), s.h * 2.0 / 3.0) << "the car sits in the lower third";
+        // As large as a view that keeps it whole at both edge lines allows
+        // (about 6 %, see the framing keys).
+        EXPECT_GE((mid.x1 - mid.x0) / s.w, 0.055) << "the car's share of the screen's width";
         eng::Vec2 left, right;
         ASSERT_TRUE(v.toPixel({Car::kLeftEdge, 0.0, car.z + 30.0}, left));
         ASSERT_TRUE(v.toPixel({Car::kRightEdge, 0.0, car.z + 30.0}, right));

@@ -1,5 +1,7 @@
-// The screenshot mode from the command line, and its flags.
+// The screenshot mode from the command line, and its flags. Where there is
+// GL, a screenshot that fails or prints nothing is a failure.
 #include "app/Options.h"
+#include "render/GlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@ std::pair<int, int> pngSize(const std::string& path) {
 }
 
 TEST(Screenshot, WritesThePictureOfTheAskedTimeMapAndCar) {
+    std::string why;
+    if (!rendertest::glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
     const auto dir = std::filesystem::temp_directory_path() / "tr-render-shot";
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "shot.png").string();
@@ -34,8 +38,8 @@ TEST(Screenshot, WritesThePictureOfTheAskedTimeMapAndCar) {
     char buf[512];
     while (std::fgets(buf, sizeof buf, p)) out += buf;
     const int rc = pclose(p);
-    if (rc != 0 && out.empty()) GTEST_SKIP() << "no GL context for a screenshot";
     ASSERT_EQ(rc, 0) << out;
+    ASSERT_FALSE(out.empty()) << "the screenshot printed nothing";
     EXPECT_NE(out.find("\"map\":7"), std::string::npos) << out;
     EXPECT_NE(out.find("\"game_seconds\":0.5"), std::string::npos) << out;
     EXPECT_EQ(pngSize(file), std::make_pair(200, 120));

@@ -14,6 +14,7 @@
 #include "platform/core/Render.h"
 #include "road/AddEnemy.h"
 #include "road/GroundControl.h"
+#include "road/Rotate.h"
 #include "run/CoinDisplay.h"
 #include "scene/Look.h"
 
@@ -92,6 +93,23 @@ TEST_F(Pickups, ACoinsLookSpinsAt100DegreesASecondAndItsColliderStaysStill) {
     seconds(0.5);
     EXPECT_NEAR(eng::wrapDegrees(look.localEulerAngles().y - before), 50.0, 1.0);
     EXPECT_EQ(c.rotation(), still);
+}
+
+// A tilted pickup spins about the vertical and keeps its tilt, also when the
+// tilt changes while it turns: its turn is exactly that of its Euler angles.
+TEST(Spin, KeepsTheTiltExactlyAsTheEulerAnglesSayWhileItTurns) {
+    eng::Engine engine;
+    auto& o = engine.scene().create("pickup");
+    o.setLocalEulerAngles({20.0, 30.0, 10.0});
+    auto& spin = o.add<Rotate>();
+    engine.begin();
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20) spin.angle.x = 35.0;
+        engine.frame(1.0 / 60.0);
+        EXPECT_EQ(o.localRotation(), glm::normalize(eng::quatFromEuler(spin.angle))) << "frame " << i;
+    }
+    EXPECT_NEAR(spin.angle.y, 30.0 + 40 * 100.0 / 60.0, 1e-9);
+    EXPECT_NEAR(spin.angle.z, 10.0, 1e-9);
 }
 
 TEST_F(Pickups, ACollectedCoinShowsItsEffectFor1_5sAndIsAheadAfter0_5s) {

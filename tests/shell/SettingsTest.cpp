@@ -2,10 +2,14 @@
 // what of them a restart of the game brings back.
 #include "platform/core/Engine.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Localization.h"
 #include "platform/core/Ui.h"
 #include "run/CarButtonPosition.h"
 #include "run/MenuWindowControl.h"
+#include "platform/core/Render.h"
 #include "scene/BuildScene.h"
+#include "scene/Look.h"
+#include "scene/SafePalette.h"
 #include "scene/WindowStyle.h"
 #include "shell/SettingsControl.h"
 
@@ -80,18 +84,36 @@ TEST_F(Settings, ARemappedSteeringKeySteersAfterARestart) {
     EXPECT_EQ(settings->listening(), 0);
     EXPECT_EQ(store().getString("SettingsKeyLeft"), "D");
     EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyLeft"))->text, "D");
+    // A letter shows as it is; an arrow in the player's own words.
+    engine->scene().findComponent<eng::Localization>()->setLanguage("Russian");
+    frame();
+    EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyRight"))->text, "Вправо");
+    EXPECT_EQ(style::buttonText(*style::findPath(engine->scene(), "WindowSettings/ButtonKeyLeft"))->text, "D");
 
+    // After each restart: which way each key steers. The arrow a key
+    // replaced no longer steers; the gamepad steers its own way whatever
+    // the keyboard's keys are, swapped ones too.
+    struct Case {
+        Key key;
+        float steers;
+    };
+    auto check = [&](const char* when, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            key(c.key, true);
+            EXPECT_EQ(steering(), c.steers) << when << ", " << eng::Input::keyName(c.key);
+            key(c.key, false);
+            EXPECT_EQ(steering(), 0.0f) << when << ", " << eng::Input::keyName(c.key) << " let go";
+        }
+    };
     launch();
-    key(Key::D, true);
-    EXPECT_EQ(steering(), -1.0f);
-    key(Key::D, false);
-    EXPECT_EQ(steering(), 0.0f);
-    // The arrow it replaced no longer steers; the other side is untouched.
-    key(Key::Left, true);
-    EXPECT_EQ(steering(), 0.0f);
-    key(Key::Left, false);
-    key(Key::Right, true);
-    EXPECT_EQ(steering(), 1.0f);
+    check("D for the left", {{Key::D, -1.0f}, {Key::Left, 0.0f}, {Key::Right, 1.0f}, {Key::PadLeft, -1.0f}, {Key::PadRight, 1.0f}});
+
+    openPanel();
+    click("WindowSettings/ButtonKeyLeft");
+    key(Key::Right, true);  // the right side's key: left takes it, right takes D
+    key(Key::Right, false);
+    launch();
+    check("swapped", {{Key::Right, -1.0f}, {Key::D, 1.0f}, {Key::Left, 0.0f}, {Key::PadLeft, -1.0f}, {Key::PadRight, 1.0f}});
 }
 
 TEST_F(Settings, AKeyTheOtherSideHasSwapsAndEscapeKeepsTheOldKey) {
@@ -163,7 +185,7 @@ TEST_F(Settings, VolumesAndThePaletteSurviveARestartApartFromTheMuteToggles) {
     EXPECT_EQ(settings->musicVolume, 1.0);
 }
 
-TEST_F(Settings, TheKeyboardReachesEveryRow) {
+TEST_F(Settings, TheKeyboardAndTheGamepadReachEveryRow) {
     launch();
     openPanel();
     EXPECT_EQ(settings->focus, SettingsControl::RowLanguage);
@@ -191,7 +213,120 @@ TEST_F(Settings, TheKeyboardReachesEveryRow) {
     key(Key::Escape, false);
     EXPECT_TRUE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
     key(Key::Escape, true);
+    key(Key::Escape, false);
     EXPECT_FALSE(style::findAny(engine->scene(), "WindowSettings")->activeInHierarchy());
+    // The gamepad's d-pad moves and changes the rows as the arrows do; its
+    // directions are no steering keys to listen for.
+    openPanel();
+    key(Key::PadDown, true);
+    key(Key::PadDown, false);
+    EXPECT_EQ(settings->focus, SettingsControl::RowMusic);
+    key(Key::PadRight, true);
+    key(Key::PadRight, false);
+    EXPECT_NEAR(settings->musicVolume, 1.0, 1e-6);
+    click("WindowSettings/ButtonKeyLeft");
+    key(Key::PadLeft, true);
+    key(Key::PadLeft, false);
+    EXPECT_EQ(settings->listening(), -1);
+}
+
+// Whether some vertex of `m` wears `c`, at any lightness.
+bool wears(const eng::MeshPtr& m, const eng::Color& c) {
+    const float cm = std::max({c.r, c.g, c.b});
+    for (const eng::Color& v : m->colors) {
+        const float vm = std::max({v.r, v.g, v.b});
+        if (vm > 0.0f && std::fabs(v.r / vm - c.r / cm) < 0.02f && std::fabs(v.g / vm - c.g / cm) < 0.02f &&
+            std::fabs(v.b / vm - c.b / cm) < 0.02f)
+            return true;
+    }
+    return false;
+}
+
+// Vertices of `m` whose colour is still the one `usual` has at the same place.
+int kept(const eng::MeshPtr& m, const eng::MeshPtr& usual) {
+    int n = 0;
+    for (std::size_t i = 0; i < m->colors.size() && i < usual->colors.size(); ++i)
+        n += m->colors[i].r == usual->colors[i].r && m->colors[i].g == usual->colors[i].g && m->colors[i].b == usual->colors[i].b;
+    return n;
+}
+
+TEST_F(Settings, ThePalettesColoursReachThePickupsAndCoinsOnTheRoadAndThoseToCome) {
+    struct Piece {
+        const char* what;
+        eng::MeshPtr usual;
+        eng::Color safe;
+        bool keepsGold;  // a coin: only its reds change
+    };
+    const Piece pieces[] = {
+        {"x5", scene::look::x5Pickup(), scene::safe::kX5, false},
+        {"magnet", scene::look::magnetPickup(), scene::safe::kMagnet, false},
+        {"ghost", scene::look::ghostPickup(), scene::safe::kGhost, false},
+        {"portal", scene::look::portalPickup(), scene::safe::kPortal, false},
+        {"coin worth most", scene::look::coin(2), scene::safe::kCoinRed, true},
+        {"coin in the x5 look", scene::look::coinX5Look(1), scene::safe::kCoinRed, true},
+    };
+    // What the scene draws of each piece: every renderer's mesh that is the
+    // usual one or was made from it.
+    auto drawn = [&](const Piece& p, bool& anyUsual) {
+        std::vector<eng::MeshPtr> out;
+        anyUsual = false;
+        for (eng::Component* c : engine->scene().allComponents())
+            if (auto* r = dynamic_cast<eng::MeshRenderer*>(c); r && r->mesh) {
+                if (r->mesh == p.usual) anyUsual = true;
+                else if (r->mesh->name == p.usual->name + "_safe") out.push_back(r->mesh);
+            }
+        return out;
+    };
+    // A pool's copy made after the switch: its template holds the usual mesh.
+    auto copyOfATemplate = [&] {
+        eng::Object& probe = engine->scene().createTemplate("Probe");
+        for (const Piece& p : pieces)
+            engine->scene().createTemplate(std::string("Probe ") + p.what, &probe).add<eng::MeshRenderer>().mesh = p.usual;
+        engine->scene().instantiate(probe, eng::Vec3{});
+    };
+    launch();
+    openPanel();
+    click("WindowSettings/ButtonPalette");
+    for (int restart = 0; restart < 2; ++restart) {
+        if (restart) launch();  // the palette is on from the start
+        copyOfATemplate();
+        for (const Piece& p : pieces) {
+            bool anyUsual = false;
+            const auto safe = drawn(p, anyUsual);
+            EXPECT_FALSE(anyUsual) << p.what << (restart ? " after a restart" : "");
+            ASSERT_FALSE(safe.empty()) << p.what;
+            EXPECT_TRUE(wears(safe.front(), p.safe)) << p.what;
+            EXPECT_EQ(safe.front()->positions.size(), p.usual->positions.size()) << p.what << ": the shape stays";
+            if (p.keepsGold) {
+                const int k = kept(safe.front(), p.usual);
+                EXPECT_GT(k, 0) << p.what << ": the gold stays";
+                EXPECT_LT(k, static_cast<int>(p.usual->colors.size())) << p.what << ": the red goes";
+            }
+        }
+    }
+    // Off again: the usual meshes everywhere.
+    openPanel();
+    click("WindowSettings/ButtonPalette");
+    EXPECT_EQ(settings->palette, 0);
+    for (const Piece& p : pieces) {
+        bool anyUsual = false;
+        EXPECT_TRUE(drawn(p, anyUsual).empty()) << p.what;
+        EXPECT_TRUE(anyUsual) << p.what;
+    }
+}
+
+// A map's name over its preview is a word like any other of the garage.
+TEST_F(Settings, TheGaragesMapNameReadsInThePlayersLanguage) {
+    launch();
+    openPanel();
+    auto* garage = style::findAny(engine->scene(), "WindowMenu")->get<MenuWindowControl>();
+    garage->saveMap = 2;
+    frame();
+    eng::Text* name = style::findPath(engine->scene(), "WindowMenu/MapName")->get<eng::Text>();
+    EXPECT_EQ(name->text, "Desert");
+    engine->scene().findComponent<eng::Localization>()->setLanguage("German");
+    frame();
+    EXPECT_EQ(name->text, "Wüste");
 }
 
 }  // namespace

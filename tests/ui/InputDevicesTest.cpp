@@ -137,28 +137,33 @@ TEST_F(Devices, MouseClicksAButton) {
 }
 
 TEST_F(Devices, KeysAndGamepadGiveDigitalSteering) {
+    // The pad presses keys of its own, never the arrows: a player who steers
+    // with other keys still steers with the pad.
+    using eng::Key;
     struct Step {
         const char* what;
         std::function<void(Devices&)> act;
-        bool leftHeld, rightHeld;
+        Key held;  // Count: none
     };
     const Step steps[] = {
-        {"left arrow", [](Devices& d) { d.key(SDLK_LEFT, true); }, true, false},
-        {"left arrow up", [](Devices& d) { d.key(SDLK_LEFT, false); }, false, false},
-        {"stick inside the dead zone", [](Devices& d) { d.stickX(-0.4); }, false, false},
-        {"stick pushed left", [](Devices& d) { d.stickX(-0.8); }, true, false},
-        {"stick easing back, still left", [](Devices& d) { d.stickX(-0.4); }, true, false},
-        {"stick near the centre", [](Devices& d) { d.stickX(-0.1); }, false, false},
-        {"stick right", [](Devices& d) { d.stickX(0.9); }, false, true},
-        {"d-pad right as well", [](Devices& d) { d.padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); }, false, true},
-        {"stick back, d-pad holds", [](Devices& d) { d.stickX(0.0); }, false, true},
-        {"d-pad let go", [](Devices& d) { d.padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); }, false, false},
+        {"left arrow", [](Devices& d) { d.key(SDLK_LEFT, true); }, Key::Left},
+        {"left arrow up", [](Devices& d) { d.key(SDLK_LEFT, false); }, Key::Count},
+        {"stick inside the dead zone", [](Devices& d) { d.stickX(-0.4); }, Key::Count},
+        {"stick pushed left", [](Devices& d) { d.stickX(-0.8); }, Key::PadLeft},
+        {"stick easing back, still left", [](Devices& d) { d.stickX(-0.4); }, Key::PadLeft},
+        {"stick near the centre", [](Devices& d) { d.stickX(-0.1); }, Key::Count},
+        {"stick right", [](Devices& d) { d.stickX(0.9); }, Key::PadRight},
+        {"d-pad right as well", [](Devices& d) { d.padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); }, Key::PadRight},
+        {"stick back, d-pad holds", [](Devices& d) { d.stickX(0.0); }, Key::PadRight},
+        {"d-pad let go", [](Devices& d) { d.padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); }, Key::Count},
+        {"d-pad left", [](Devices& d) { d.padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); }, Key::PadLeft},
+        {"d-pad left let go", [](Devices& d) { d.padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false); }, Key::Count},
     };
     for (const auto& s : steps) {
         s.act(*this);
         frame();
-        EXPECT_EQ(input().key(eng::Key::Left), s.leftHeld) << s.what;
-        EXPECT_EQ(input().key(eng::Key::Right), s.rightHeld) << s.what;
+        for (Key k : {Key::Left, Key::Right, Key::PadLeft, Key::PadRight})
+            EXPECT_EQ(input().key(k), k == s.held) << s.what << ": " << eng::Input::keyName(k);
     }
     // Button A must never be the hand brake; X is "Fire1".
     padButton(SDL_CONTROLLER_BUTTON_A, true);

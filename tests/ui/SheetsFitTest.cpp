@@ -27,7 +27,28 @@ struct Screen {
 const Screen kScreens[] = {{"4:3", 1024, 768},          {"16:9", 1920, 1080},         {"21:9", 2520, 1080},
                            {"3:4 upright", 768, 1024}, {"9:16 upright", 1080, 1920}, {"9:20 upright", 1080, 2400},
                            {"1280x720", 1280, 720},    {"720x1600", 720, 1600}};
-const char* const kWindows[] = {"WindowMenu", "WindowNoMoney", "WindowCrash", "WindowReward", "WindowSettings"};
+const char* const kWindows[] = {"WindowMenu",     "WindowNoMoney",   "WindowCrash",      "WindowReward", "WindowSettings",
+                                "WindowShop",     "WindowBonusTime", "WindowMysteryBox", "WindowLobby",  "WindowVideo",
+                                "VideoCaptionDone"};
+// Words the code puts into another text (hidden, so the service keeps them
+// in the current language), and the text that shows them.
+const std::pair<const char*, const char*> kWordsShownElsewhere[] = {
+    {"SettingsWordOn", "WindowSettings/ButtonPalette/ButtonPaletteText"},
+    {"SettingsWordOff", "WindowSettings/ButtonPalette/ButtonPaletteText"},
+    {"SettingsWordListening", "WindowSettings/ButtonKeyLeft/ButtonKeyLeftText"},
+    {"SettingsWordArrowLeft", "WindowSettings/ButtonKeyLeft/ButtonKeyLeftText"},
+    {"SettingsWordArrowRight", "WindowSettings/ButtonKeyLeft/ButtonKeyLeftText"},
+    {"SettingsWordArrowUp", "WindowSettings/ButtonKeyLeft/ButtonKeyLeftText"},
+    {"SettingsWordArrowDown", "WindowSettings/ButtonKeyLeft/ButtonKeyLeftText"},
+    {"MysteryBoxWordClose", "WindowMysteryBox/ButtonClose/ButtonCloseText"},
+    {"MapWord1", "WindowMenu/MapName"},  {"MapWord2", "WindowMenu/MapName"}, {"MapWord3", "WindowMenu/MapName"},
+    {"MapWord4", "WindowMenu/MapName"},  {"MapWord5", "WindowMenu/MapName"}, {"MapWord6", "WindowMenu/MapName"},
+    {"MapWord7", "WindowMenu/MapName"},  {"MapWord8", "WindowMenu/MapName"}, {"MapWord9", "WindowMenu/MapName"},
+    {"MapWord10", "WindowMenu/MapName"},
+};
+// What a text built around numbers is checked with: wide digits, more of
+// them than a player is likely to see.
+const std::vector<std::string> kWideArgs{"88888", "88888"};
 // Shrunk below this share of its size a text no longer reads as the window meant it.
 constexpr double kSmallest = 0.4;
 
@@ -62,26 +83,45 @@ TEST(SheetsFit, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
     for (const std::string& lang : languages) {
         service->setLanguage(lang);
         ASSERT_NE(service->sheet(lang), nullptr) << lang << " does not read";
+        for (eng::Component* c : s.allComponents())
+            if (auto* t = dynamic_cast<eng::Text*>(c); t && !t->pattern.empty()) t->setArgs(kWideArgs);
         for (const auto& sc : kScreens) {
             layout.setScreen(sc.w, sc.h);
-            for (const eng::UiElement& e : layout.update()) {
-                const auto* t = e.object->get<eng::Text>();
-                if (!t || t->localizationKey.empty() || !e.object->activeInHierarchy()) continue;
-                const eng::TextFit fit = eng::fitText(raster, *t, e.screen, e.scale);
-                const double asked = std::max(6.0, t->fontSize * e.scale);
-                EXPECT_TRUE(fit.drawn) << lang << " " << t->localizationKey;
+            auto check = [&](const eng::Text& t, const eng::UiElement& e, const std::string& key) {
+                const eng::TextFit fit = eng::fitText(raster, t, e.screen, e.scale);
+                const double asked = std::max(6.0, t.fontSize * e.scale);
+                EXPECT_TRUE(fit.drawn) << lang << " " << key;
                 EXPECT_TRUE(e.screen.x >= -1.0 && e.screen.y >= -1.0 && e.screen.x + e.screen.w <= sc.w + 1.0 &&
                             e.screen.y + e.screen.h <= sc.h + 1.0)
-                    << lang << ", " << sc.name << ": the box of \"" << t->text << "\" leaves the screen";
+                    << lang << ", " << sc.name << ": the box of \"" << t.text << "\" leaves the screen (" << e.screen.x << ", "
+                    << e.screen.y << ", " << e.screen.w << "x" << e.screen.h << ")";
                 EXPECT_TRUE(eng::fitsBox(fit, e.screen))
-                    << lang << ", " << sc.name << ": \"" << t->text << "\" (" << t->localizationKey << ") is " << fit.width
-                    << "x" << fit.height << " in a box of " << e.screen.w << "x" << e.screen.h;
+                    << lang << ", " << sc.name << ": \"" << t.text << "\" (" << key << ") is " << fit.width << "x" << fit.height
+                    << " in a box of " << e.screen.w << "x" << e.screen.h;
                 EXPECT_GE(fit.px, asked * kSmallest)
-                    << lang << ", " << sc.name << ": \"" << t->text << "\" shrinks to " << fit.px << " px of " << asked;
+                    << lang << ", " << sc.name << ": \"" << t.text << "\" shrinks to " << fit.px << " px of " << asked;
                 if (sc.w == 1280) {
-                    EXPECT_TRUE(raster.missingGlyphs(t->text).empty()) << lang << ": \"" << t->text << "\"";
+                    EXPECT_TRUE(raster.missingGlyphs(t.text).empty()) << lang << ": \"" << t.text << "\"";
                 }
                 ++checked;
+            };
+            const std::vector<eng::UiElement> elements = layout.update();
+            for (const eng::UiElement& e : elements) {
+                const auto* t = e.object->get<eng::Text>();
+                if (!t || t->localizationKey.empty() || !e.object->activeInHierarchy()) continue;
+                check(*t, e, t->localizationKey);
+            }
+            // Words kept hidden and shown inside another text, measured in that text's box.
+            for (const auto& [word, shownIn] : kWordsShownElsewhere) {
+                const eng::Object* w = scene::style::findAny(s, word);
+                const eng::Object* target = scene::style::findPath(s, shownIn);
+                ASSERT_TRUE(w && target) << word << " / " << shownIn;
+                for (const eng::UiElement& e : elements)
+                    if (e.object == target) {
+                        eng::Text t = *target->get<eng::Text>();
+                        t.text = w->get<eng::Text>()->text;
+                        check(t, e, w->get<eng::Text>()->localizationKey);
+                    }
             }
         }
     }

@@ -1,6 +1,8 @@
 // Every language the game offers must draw in its own script, with no
 // missing glyph, right-to-left lines included.
+#include "platform/core/Ui.h"
 #include "platform/ui/TextRaster.h"
+#include "platform/ui/UiRenderer.h"
 #include "ui/LanguageNames.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,36 @@ TEST_F(Text, LongTextWrapsAtTheWidthItIsGiven) {
     const eng::TextImage wrapped = raster->render(s, 24, false, one.width / 2);
     EXPECT_LE(wrapped.width, one.width / 2);
     EXPECT_GE(wrapped.height, 2 * raster->lineHeight(24, false));
+}
+
+// An Arabic line that starts with a number and a Latin token ("X5", a
+// bonus's name) would read left to right by its first strong letter: the
+// language it is shown in gives its direction, and the text is drawn and
+// aligned as that language reads.
+TEST_F(Text, ALineTakesTheDirectionItsLanguageGivesIt) {
+    const std::string line = "2 X5 \u0645\u0643\u0627\u0641\u0623\u0629";  // "2 X5 bonuses"
+    eng::Text t;
+    t.text = line;
+    t.alignment = eng::TextAnchor::MiddleLeft;
+    struct Case {
+        eng::ReadingDirection direction;
+        eng::TextAnchor aligned;
+        eng::TextDirection drawn;  // the line as renderLine draws it
+    };
+    const Case cases[] = {
+        {eng::ReadingDirection::Auto, eng::TextAnchor::MiddleLeft, eng::TextDirection::LeftToRight},
+        {eng::ReadingDirection::RightToLeft, eng::TextAnchor::MiddleRight, eng::TextDirection::RightToLeft},
+        {eng::ReadingDirection::LeftToRight, eng::TextAnchor::MiddleLeft, eng::TextDirection::LeftToRight},
+    };
+    const eng::TextImage ltr = raster->renderLine(line, 32, true, eng::TextDirection::LeftToRight);
+    const eng::TextImage rtl = raster->renderLine(line, 32, true, eng::TextDirection::RightToLeft);
+    ASSERT_NE(ltr.alpha, rtl.alpha);  // the two orders look different
+    for (const Case& c : cases) {
+        t.direction = c.direction;
+        EXPECT_EQ(eng::readingAlignment(*raster, t), c.aligned) << static_cast<int>(c.direction);
+        const eng::TextImage img = raster->render(t.text, 32, true, 0, eng::paragraphDirection(t));
+        EXPECT_EQ(img.alpha, (c.drawn == eng::TextDirection::RightToLeft ? rtl : ltr).alpha) << static_cast<int>(c.direction);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ namespace {
 constexpr std::size_t kMaxVoices = 128;
 constexpr double kSpeedOfSound = 343.3;  // m/s, the value OpenAL itself uses
 constexpr double kTeleport = 50.0;        // m in one frame: a pooled object moved, not a motion
+// Samples turned to 16 bits in one frame: a few milliseconds' work.
+constexpr std::size_t kUploadPiece = std::size_t{1} << 18;
+
+ALshort toPcm(float v) { return static_cast<ALshort>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+
+void convert(const std::vector<float>& data, std::vector<ALshort>& pcm, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) pcm[i] = toPcm(data[i]);
+}
 
 // Our world is left-handed (x right, y up, z forward); OpenAL's is
 // right-handed with -z ahead. Flipping z keeps left on the left.
@@ -128,8 +136,11 @@ unsigned OpenAlAudio::bufferFor(const ClipPtr& clip) {
     if (it != buffers_.end()) return it->second.name;
     const auto& data = clip->data();
     std::vector<ALshort> pcm(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i)
-        pcm[i] = static_cast<ALshort>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
+    convert(data, pcm, 0, data.size());
+    return upload(clip, pcm);
+}
+
+unsigned OpenAlAudio::upload(const ClipPtr& clip, const std::vector<ALshort>& pcm) {
     ALuint name = 0;
     alGenBuffers(1, &name);
     alBufferData(name, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
@@ -287,9 +298,9 @@ void OpenAlAudio::syncVoice(AudioSource& s, Voice& v, bool paused, double dt) {
     alSourcei(src, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
 
     if (restart) {
-        if (!buffers_.count(s.clip.get()) && !s.clip->made() && s.clip->makeSlice) {
-            // Still being made a slice a frame: it starts once it is there,
-            // ahead of anything else waiting.
+        if (!buffers_.count(s.clip.get()) && s.clip->makeSlice && (!s.clip->made() || upload_.clip == s.clip)) {
+            // Still being made (or handed to the device) a slice a frame: it
+            // starts once it is there, ahead of anything else waiting.
             auto& q = preloadQueue_;
             q.erase(std::remove(q.begin(), q.end(), s.clip), q.end());
             q.push_front(s.clip);
@@ -341,8 +352,26 @@ void OpenAlAudio::sync(Scene&, const AudioMixer& mixer, double dt) {
     alListenerf(AL_GAIN, static_cast<float>(std::clamp(mixer.masterVolume, 0.0, 1.0)));
     for (auto& [s, v] : voices_) syncVoice(*s, v, mixer.paused(), dt);
 
-    // One clip a frame from the waiting list, so none of them stalls a frame
-    // at its first play; a clip made in slices takes one slice a frame.
+    // Not in the launch's first frame, which is to show as soon as it can.
+    if (syncs_++ > 0) preloadSome();
+}
+
+// One clip a frame from the waiting list, so none of them stalls a frame at
+// its first play; a clip made in slices takes one slice a frame, and a long
+// one reaches the device a piece a frame after that.
+void OpenAlAudio::preloadSome() {
+    if (Upload& u = upload_; u.clip) {
+        const std::vector<float>& data = u.clip->data();
+        const std::size_t n = data.size();
+        const std::size_t to = std::min(n, u.done + kUploadPiece);
+        convert(data, u.pcm, u.done, to);
+        u.done = to;
+        if (to == n) {
+            upload(u.clip, u.pcm);
+            u = Upload{};
+        }
+        return;
+    }
     while (!preloadQueue_.empty()) {
         ClipPtr c = preloadQueue_.front();
         if (buffers_.count(c.get())) {
@@ -351,7 +380,13 @@ void OpenAlAudio::sync(Scene&, const AudioMixer& mixer, double dt) {
         }
         if (!c->makeSome()) break;
         preloadQueue_.pop_front();
-        bufferFor(c);
+        const std::vector<float>& data = c->data();
+        if (data.size() <= kUploadPiece) {
+            bufferFor(c);
+        } else {
+            upload_.clip = c;
+            upload_.pcm.assign(data.size(), 0);
+        }
         break;
     }
 }

@@ -77,6 +77,8 @@ private:
     OpenAlAudio(Scene& scene, Log& log, ALCdevice_struct* device, ALCcontext_struct* context, bool loopback, int rate);
     void attach();
     unsigned bufferFor(const ClipPtr& clip);
+    unsigned upload(const ClipPtr& clip, const std::vector<short>& pcm);
+    void preloadSome();
     unsigned takeSource();
     void release(Voice& v);
     void placeListener(double dt);
@@ -92,12 +94,20 @@ private:
     bool lost_ = false;
     bool warnedNoVoices_ = false;
     double sinceDeviceCheck_ = 0.0;
+    std::uint64_t syncs_ = 0;
 
     std::unordered_map<AudioSource*, Voice> voices_;
     std::vector<AudioListener*> listeners_;
     std::vector<Camera*> cameras_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::deque<ClipPtr> preloadQueue_;
+    // A long clip on its way to the device, turned into 16-bit samples a
+    // piece a frame (a tune is 2 million samples).
+    struct Upload {
+        ClipPtr clip;
+        std::vector<short> pcm;
+        std::size_t done = 0;
+    } upload_;
     std::vector<unsigned> freeSources_;
     std::size_t sourceCount_ = 0;
 

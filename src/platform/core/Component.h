@@ -14,6 +14,7 @@
 //   onDestroy  when its object (or the component) is destroyed
 // Trigger, contact and pointer callbacks arrive while the object is active.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -148,6 +149,10 @@ private:
     bool startQueued_ = false;
     unsigned listens_ = kAllPhysicsCallbacks;
     unsigned phases_ = kAllPhases;
+    // Place in the scene's order (grows with registration), and the frame
+    // phases whose call lists hold this component right now.
+    std::uint64_t order_ = 0;
+    unsigned listed_ = 0;
 };
 
 // The physics callbacks T overrides: a member T inherits unchanged still

@@ -7,7 +7,8 @@ namespace eng {
 namespace {
 constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "A", "1", "2", "3", "Escape", "Ctrl", "Enter",
                                    "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
-                                   "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+                                   "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+                                   "PadLeft", "PadRight", "PadUp", "PadDown"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(Key::Count));
 
 void deliverDown(Object& target, const PointerEvent& e) {
@@ -37,12 +38,22 @@ bool Input::keyFromName(std::string_view name, Key& out) {
     return false;
 }
 
+bool Input::directionDown(Key arrow) const {
+    switch (arrow) {
+        case Key::Left: return keyDown(Key::Left) || keyDown(Key::PadLeft);
+        case Key::Right: return keyDown(Key::Right) || keyDown(Key::PadRight);
+        case Key::Up: return keyDown(Key::Up) || keyDown(Key::PadUp);
+        case Key::Down: return keyDown(Key::Down) || keyDown(Key::PadDown);
+        default: return keyDown(arrow);
+    }
+}
+
 double Input::axis(std::string_view name) const {
     double v = 0.0;
     if (name == "Horizontal") {
-        v = (key(Key::Right) ? 1.0 : 0.0) - (key(Key::Left) ? 1.0 : 0.0);
+        v = (key(Key::Right) || key(Key::PadRight) ? 1.0 : 0.0) - (key(Key::Left) || key(Key::PadLeft) ? 1.0 : 0.0);
     } else if (name == "Vertical") {
-        v = (key(Key::Up) ? 1.0 : 0.0) - (key(Key::Down) ? 1.0 : 0.0);
+        v = (key(Key::Up) || key(Key::PadUp) ? 1.0 : 0.0) - (key(Key::Down) || key(Key::PadDown) ? 1.0 : 0.0);
     } else if (name == "Fire1") {
         v = key(Key::Ctrl) ? 1.0 : 0.0;
     }

@@ -19,11 +19,14 @@
 
 namespace eng {
 
-// The letters after A come last, so a player can steer with any of them
-// (the settings remap the steering keys).
+// The letters after A follow the keys the game uses, so a player can steer
+// with any of them (the settings remap the steering keys). A gamepad's
+// directions (d-pad and left stick) are keys of their own, not the arrows:
+// whatever the keyboard's steering keys are, the pad steers its own way.
 enum class Key : int {
     Left, Right, Up, Down, A, Num1, Num2, Num3, Escape, Ctrl, Enter,
     B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    PadLeft, PadRight, PadUp, PadDown,
     Count
 };
 
@@ -38,9 +41,12 @@ public:
     bool key(Key k) const { return state_[idx(k)].held; }
     bool keyDown(Key k) const { return state_[idx(k)].down; }  // went down this frame
     bool keyUp(Key k) const { return state_[idx(k)].up; }      // went up this frame
+    // An arrow (Left, Right, Up, Down) or the gamepad's same direction went
+    // down this frame: for moving about the interface with either.
+    bool directionDown(Key arrow) const;
 
     // Named axes, each in [-1, 1]:
-    //   "Horizontal"  left/right arrows, gamepad d-pad and stick
+    //   "Horizontal"  left/right arrows, gamepad d-pad and stick (PadLeft, ...)
     //   "Vertical"    up/down arrows, gamepad d-pad and stick
     //   "Fire1"       the Ctrl key, gamepad button X
     double axis(std::string_view name) const;

@@ -71,6 +71,8 @@ public:
     // Where a damaged file was moved this launch (empty if none).
     const std::string& setAsidePath() const { return setAside_; }
     std::size_t size() const { return values_.size(); }
+    // Grows with every change to the values read back, however it was made:
+    // a reader may keep a value until it moves (KeptInt).
     std::uint64_t writeCount() const { return writes_; }
     std::uint64_t failedWrites() const { return failedWrites_; }
 

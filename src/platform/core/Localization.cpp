@@ -224,11 +224,21 @@ const Sheet* Localization::sheet(const std::string& lang) {
     return &sheets_.emplace(lang, std::move(s)).first->second;
 }
 
-bool Localization::lookup(const std::string& key, std::string& out) {
+bool rightToLeft(const std::string& englishName) {
+    // The languages of the list whose script reads from the right.
+    static const char* const kNames[] = {"Arabic", "Hebrew", "Persian", "Urdu", "Yiddish"};
+    for (const char* n : kNames)
+        if (englishName == n) return true;
+    return false;
+}
+
+bool Localization::lookup(const std::string& key, std::string& out, bool* inLanguage) {
+    if (inLanguage) *inLanguage = false;
     if (language_ != "English") {
         if (const Sheet* s = sheet(language_)) {
             if (auto it = s->texts.find(key); it != s->texts.end()) {
                 out = it->second;
+                if (inLanguage) *inLanguage = true;
                 return true;
             }
             if (warned_.insert({language_, key}).second)
@@ -256,8 +266,18 @@ void Localization::fill(Text& t) {
     // With no sheet to go by (the resources not found), the scene's own
     // words beat showing a key.
     std::string s;
-    if (lookup(t.localizationKey, s)) t.text = std::move(s);
-    else if (t.text.empty()) t.text = t.localizationKey;
+    bool inLanguage = false;
+    if (lookup(t.localizationKey, s, &inLanguage)) {
+        t.direction = inLanguage && rightToLeft(language_) ? ReadingDirection::RightToLeft : ReadingDirection::LeftToRight;
+        if (s.find('{') != std::string::npos || !t.pattern.empty()) {
+            t.pattern = std::move(s);
+            t.text = formatText(t.pattern, t.args);
+        } else {
+            t.text = std::move(s);
+        }
+    } else if (t.text.empty()) {
+        t.text = t.localizationKey;
+    }
 }
 
 void Localization::refresh() {

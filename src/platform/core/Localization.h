@@ -17,6 +17,9 @@
 //
 // A key the language lacks shows its English text (one log line per key);
 // a language with no sheet, or a malformed one, shows English throughout.
+// A text takes the reading direction of the language it is shown in, and
+// a text with places for values ("BEST {0} M") keeps its pattern, so the
+// values go where each language puts them (see Text::setArgs).
 //
 // Put the service on an object of the scene; it fills the texts there when
 // it wakes, texts added later at the end of the frame they come in, and all
@@ -45,6 +48,9 @@ struct Sheet {
 // Reads a sheet. On a fault returns false with "file:line: what is wrong".
 bool readSheet(const std::string& path, Sheet& out, std::string& error);
 bool parseSheet(const std::string& content, const std::string& name, Sheet& out, std::string& error);
+
+// Whether a language of the list (by its English name) reads right to left.
+bool rightToLeft(const std::string& englishName);
 
 // The folder of the game's resources: $TR_RESOURCES_DIR when set, else the
 // "data" folder beside the program (where the build puts it).
@@ -80,7 +86,9 @@ public:
 
 private:
     void fill(Text& t);
-    bool lookup(const std::string& key, std::string& out);
+    // `inLanguage`, when given, is told whether the text came from the
+    // current language's sheet rather than the English one.
+    bool lookup(const std::string& key, std::string& out, bool* inLanguage = nullptr);
     std::string sheetFolder() const;
 
     std::string language_ = "English";

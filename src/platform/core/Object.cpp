@@ -32,16 +32,19 @@ void Object::setLayer(int layer) {
     touch();  // colliders must be filed under their new layer
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::refreshActive() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    // Unchanged here means unchanged below: the children already agree.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Object* ch : children_) ch->refreshActive();
 }
 
 void Object::setActive(bool active) {
     if (active == active_) return;
     const bool was = activeInHierarchy();
     active_ = active;
+    refreshActive();
     if (!template_) scene_->activationChanged(*this, was);
 }
 
@@ -81,8 +84,11 @@ void Object::setParent(Object* parent, bool keepWorld) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    countWatchersAbove(-1);
     parent_ = parent;
+    countWatchersAbove(+1);
     if (parent_) parent_->children_.push_back(this);
+    refreshActive();
     ++scene_->hierarchyVersion_;
     if (keepWorld) {
         localPos_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
@@ -91,6 +97,23 @@ void Object::setParent(Object* parent, bool keepWorld) {
     }
     touch();
     if (!template_ && was != activeInHierarchy()) scene_->activationChanged(*this, was);
+}
+
+void Object::watchMoves(bool on) {
+    if (on) {
+        ++moveWatchers_;
+        for (Object* o = this; o; o = o->parent_) ++o->watchedBelow_;
+    } else if (moveWatchers_ > 0) {
+        --moveWatchers_;
+        for (Object* o = this; o; o = o->parent_) --o->watchedBelow_;
+    }
+}
+
+// This subtree's watchers join (+) or leave (-) the parents' counts.
+void Object::countWatchersAbove(int sign) {
+    if (watchedBelow_ == 0) return;
+    for (Object* o = parent_; o; o = o->parent_)
+        o->watchedBelow_ = sign > 0 ? o->watchedBelow_ + watchedBelow_ : o->watchedBelow_ - watchedBelow_;
 }
 
 void Object::touch() {
@@ -102,7 +125,7 @@ void Object::markMoved() {
     moveEpoch_ = scene_->moveEpoch_;
     if (moveWatchers_) scene_->objectMoved(*this);
     for (Object* ch : children_)
-        if (ch->moveEpoch_ != moveEpoch_) ch->markMoved();
+        if (ch->watchedBelow_ && ch->moveEpoch_ != moveEpoch_) ch->markMoved();
 }
 
 std::uint64_t Object::worldVersion() const {
@@ -165,6 +188,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = raw->startQueued_ = false;
+    raw->listed_ = 0;
     raw->listens_ = raw->physicsCallbacks();
     raw->phases_ = raw->framePhases();
     components_.push_back(std::move(c));

@@ -49,7 +49,7 @@ public:
     // Shown/hidden. Hiding an object hides its whole subtree: hidden objects
     // get no frame or physics calls and their colliders leave the world.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     void show() { setActive(true); }
     void hide() { setActive(false); }
@@ -107,12 +107,7 @@ public:
     // scene then tells its observers when the object or anything above it
     // moves, so the backend keeps a list of what moved instead of looking
     // at everything it mirrors each step.
-    void watchMoves(bool on) {
-        if (on)
-            ++moveWatchers_;
-        else if (moveWatchers_ > 0)
-            --moveWatchers_;
-    }
+    void watchMoves(bool on);
 
     // Components.
     template <class T, class... Args>
@@ -175,6 +170,8 @@ private:
     void attach(std::unique_ptr<Component> c);
     void touch();
     void markMoved();
+    void refreshActive();
+    void countWatchersAbove(int sign);
 
     Scene* scene_;
     std::uint64_t id_;
@@ -182,6 +179,10 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    // Kept up to date whenever this object or one above it is shown, hidden
+    // or moved under another parent: the frame asks it far more often than
+    // anything is toggled.
+    bool activeInHierarchy_ = true;
     bool template_ = false;
     bool awoken_ = false;
     bool destroyPending_ = false;
@@ -197,6 +198,10 @@ private:
     // at once.
     std::uint64_t moveEpoch_ = 0;
     std::uint32_t moveWatchers_ = 0;
+    // Watchers here and anywhere below: a move is passed down only into the
+    // children that have some (the car's body moves every step, and most of
+    // its parts are looks nobody mirrors).
+    std::uint32_t watchedBelow_ = 0;
 };
 
 }  // namespace eng

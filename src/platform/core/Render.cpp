@@ -1,5 +1,6 @@
 #include "platform/core/Render.h"
 
+#include "platform/core/DrawnPose.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 
@@ -59,7 +60,10 @@ void TrailRenderer::lateUpdate() {
     const double now = Component::time().time();
     while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
     if (!emitting) return;
-    const Vec3 p = object().position();
+    // Where the object is drawn, not where physics has it: the ribbon is only
+    // ever seen, and its points lie along the drawn path, evenly spaced, up
+    // to the drawn object instead of a part of a step beyond it.
+    const Vec3 p = drawnPosition(object(), drawLag(Component::time()));
     if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance) points_.push_back({p, now});
 }
 

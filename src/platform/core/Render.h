@@ -24,6 +24,10 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    // A simpler look of the same thing, drawn instead while the mesh's
+    // bounding radius covers fewer than `distantPixels` pixels on screen.
+    std::shared_ptr<const Mesh> distant;
+    float distantPixels = 0.0f;
     void computeBounds();
 };
 using MeshPtr = std::shared_ptr<const Mesh>;
@@ -132,6 +136,10 @@ public:
     double size = 0.3;      // m
     bool loop = true;
     bool playOnAwake = false;
+    // A body the object keeps up with by copying its position rather than by
+    // hanging under it (a volume that follows the car): its particles are
+    // born where that body is drawn, as they are under a body.
+    Object* movesWith = nullptr;
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
@@ -141,6 +149,7 @@ public:
     void onEnable() override {
         if (playOnAwake) play();
     }
+    void remapRefs(const RefRemap& r) override { r(movesWith); }
 
 private:
     bool playing_ = false;

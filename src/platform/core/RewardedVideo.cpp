@@ -192,9 +192,11 @@ void RewardedVideoService::animate() {
     if (seconds != clip_.secondsShown) {
         clip_.secondsShown = seconds;
         if (clip_.countdown) clip_.countdown->text = seconds > 0 ? std::to_string(seconds) : "";
-        if (clip_.caption)
-            clip_.caption->text =
-                seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned! Close the video to collect it";
+        if (clip_.caption) {
+            clip_.caption->setArgs({std::to_string(seconds)});
+            clip_.caption->object().setActive(seconds > 0);
+        }
+        if (clip_.captionDone) clip_.captionDone->setActive(seconds <= 0);
     }
     if (clip_.ring) clip_.ring->setFillAmount(clipLength_ > 0.0 ? left / clipLength_ : 0.0);
     if (clip_.coin) {
@@ -264,9 +266,18 @@ RewardedVideoService& addRewardedVideoService(Scene& scene, const RewardedVideoS
     Object& caption = scene.create("VideoCaption", &win);
     at(caption, {0.5, 0.0}, {0.0, 130.0}, {600.0, 56.0});
     service.clip_.caption = &words(caption, "", 34.0, true);
+    service.clip_.caption->localizationKey = "video.reward_in";
+    service.clip_.caption->pattern = "Reward in {0} s";
+    Object& done = scene.create("VideoCaptionDone", &win);
+    at(done, {0.5, 0.0}, {0.0, 130.0}, {600.0, 56.0});
+    words(done, "Reward earned! Close the video to collect it", 34.0, true).localizationKey = "video.earned";
+    done.hide();
+    service.clip_.captionDone = &done;
     Object& sponsor = scene.create("VideoSponsor", &win);
     place(sponsor, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.5}, {40.0, 66.0}, {260.0, 40.0});
-    words(sponsor, "Video ad", 26.0, false, Color{1.0f, 1.0f, 1.0f, 0.75f}).alignment = TextAnchor::MiddleLeft;
+    Text& sponsorText = words(sponsor, "Video ad", 26.0, false, Color{1.0f, 1.0f, 1.0f, 0.75f});
+    sponsorText.alignment = TextAnchor::MiddleLeft;
+    sponsorText.localizationKey = "video.ad";
 
     // Countdown: the seconds left inside a ring that empties.
     Object& ring = scene.create("VideoCountdownRing", &win);
@@ -296,7 +307,7 @@ RewardedVideoService& addRewardedVideoService(Scene& scene, const RewardedVideoS
     more.add<Button>().onClick.add([&service] { service.learnMore(); });
     Object& moreText = scene.create("ButtonLearnMoreText", &more);
     place(moreText, {0.0, 0.0}, {1.0, 1.0}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0});
-    words(moreText, "Learn more", 30.0, true);
+    words(moreText, "Learn more", 30.0, true).localizationKey = "video.learn_more";
 
     win.hide();
     service.window = &win;

@@ -140,7 +140,8 @@ private:
     struct Clip {
         Text* countdown = nullptr;
         Image* ring = nullptr;
-        Text* caption = nullptr;
+        Text* caption = nullptr;      // while the clip runs: "Reward in {0} s"
+        Object* captionDone = nullptr;  // once it has run: the reward is earned
         RectTransform* coin = nullptr;
         RectTransform* car = nullptr;
         RectTransform* stripes[6] = {};

@@ -31,6 +31,7 @@ Object& Scene::makeObject(std::string name, Object* parent, bool isTemplate) {
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
+        o.refreshActive();
     }
     return o;
 }
@@ -96,8 +97,50 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void Scene::registerComponent(Component& c) {
+std::size_t Scene::newKindSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Scene::enterSceneOrder(Component& c) {
+    c.order_ = nextOrder_++;
+    c.listed_ = 0;
     components_.push_back(&c);
+}
+
+// The scene order is the order of components_, so the ones not yet seen are
+// at its end (with the slots of any destroyed since).
+void Scene::catchUp(Kind& k) const {
+    std::size_t i = components_.size();
+    while (i > 0 && (!components_[i - 1] || components_[i - 1]->order_ >= k.seenUpTo)) --i;
+    for (; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_)
+            if (void* as = k.cast(c)) k.members.push_back({c, as});
+    }
+    k.seenUpTo = nextOrder_;
+}
+
+void Scene::refreshPhases(Component& c) {
+    const unsigned want = c.started_ && c.enabledCalled_ && !c.destroyed_ ? (c.phases_ & Component::kAllPhases) : 0u;
+    if (want == c.listed_) return;
+    const auto before = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    for (int i = 0; i < 3; ++i) {
+        const unsigned bit = 1u << i;
+        if ((want & bit) == (c.listed_ & bit)) continue;
+        auto& list = phaseLists_[i];
+        auto at = std::lower_bound(list.begin(), list.end(), &c, before);
+        if (want & bit)
+            list.insert(at, &c);
+        else if (at != list.end() && *at == &c)
+            list.erase(at);
+    }
+    c.listed_ = want;
+    ++phaseListEdits_;
+}
+
+void Scene::registerComponent(Component& c) {
+    enterSceneOrder(c);
     for (auto* ob : observers_) ob->componentAdded(c);
     Object& o = *c.object_;
     if (begun_ && o.awoken_ && o.activeInHierarchy()) {
@@ -125,6 +168,7 @@ void Scene::componentToggled(Component& c) {
 void Scene::announceEnabled(Component& c) {
     if (c.enabledCalled_ || c.destroyed_) return;
     c.enabledCalled_ = true;
+    refreshPhases(c);
     componentToggled(c);
     c.onEnable();
     if (!c.started_) queueStart(c);
@@ -133,6 +177,7 @@ void Scene::announceEnabled(Component& c) {
 void Scene::announceDisabled(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    refreshPhases(c);
     componentToggled(c);
     c.onDisable();
 }
@@ -212,28 +257,45 @@ void Scene::runPendingStarts() {
             if (c->destroyed_ || c->started_) continue;
             if (!c->isActiveAndEnabled()) continue;  // queued again when next enabled
             c->started_ = true;
+            refreshPhases(*c);
             c->start();
         }
     }
 }
 
+// A call may show, hide, enable or disable others: after any change to the
+// lists the walk finds its place again by scene order, so a component ahead
+// of it that became ready is still called this time, and one that stopped is
+// not, just as if every component were looked at in turn.
 template <class F>
-void Scene::runPhase(unsigned phase, F&& f) {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && (c->phases_ & phase) && c->started_ && c->enabledCalled_ && !c->destroyed_) f(*c);
+void Scene::runPhase(int which, F&& f) {
+    const auto& list = phaseLists_[which];
+    std::uint64_t edits = phaseListEdits_;
+    std::uint64_t last = 0;
+    std::size_t i = 0;
+    for (;;) {
+        if (edits != phaseListEdits_) {
+            edits = phaseListEdits_;
+            i = static_cast<std::size_t>(
+                std::upper_bound(list.begin(), list.end(), last,
+                                 [](std::uint64_t o, const Component* c) { return o < c->order_; }) -
+                list.begin());
+        }
+        if (i >= list.size()) break;
+        Component* c = list[i++];
+        last = c->order_;
+        f(*c);
     }
 }
 
 void Scene::fixedUpdate() {
-    runPhase(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    runPhase(0, [](Component& c) { c.fixedUpdate(); });
 }
 void Scene::update() {
-    runPhase(Component::kUpdate, [](Component& c) { c.update(); });
+    runPhase(1, [](Component& c) { c.update(); });
 }
 void Scene::lateUpdate() {
-    runPhase(Component::kLateUpdate, [](Component& c) { c.lateUpdate(); });
+    runPhase(2, [](Component& c) { c.lateUpdate(); });
 }
 
 // ----- copying -----
@@ -266,6 +328,7 @@ Object& Scene::copyTree(const Object& src, Object* parent, std::unordered_map<co
     dst.setTag(src.tag_);
     dst.layer_ = src.layer_;
     dst.active_ = src.active_;
+    dst.refreshActive();
     dst.localPos_ = src.localPos_;
     dst.localRot_ = src.localRot_;
     dst.localScale_ = src.localScale_;
@@ -294,7 +357,7 @@ Object& Scene::instantiate(const Object& original, const Vec3& position, const Q
         void operator()(Object& o) {
             for (auto& c : o.components_) {
                 c->remapRefs(r);
-                s.components_.push_back(c.get());
+                s.enterSceneOrder(*c);
             }
             for (Object* ch : o.children_) (*this)(*ch);
         }
@@ -302,7 +365,9 @@ Object& Scene::instantiate(const Object& original, const Vec3& position, const Q
     Reg{*this, remap}(root);
     if (parent) {
         root.parent_ = parent;
+        root.countWatchersAbove(+1);
         parent->children_.push_back(&root);
+        root.refreshActive();
     }
     root.setPositionAndRotation(position, rotation);
     // Backends hear of the copy's components in scene order, so that what they
@@ -343,6 +408,12 @@ void Scene::destroyComponentNow(Component& c) {
         c.startQueued_ = false;
     }
     c.destroyed_ = true;
+    refreshPhases(c);
+    for (auto& k : kinds_) {
+        if (!k) continue;
+        auto& m = k->members;
+        m.erase(std::remove_if(m.begin(), m.end(), [&](const Kind::Member& x) { return x.c == &c; }), m.end());
+    }
     auto it = std::find(components_.begin(), components_.end(), &c);
     if (it != components_.end()) *it = nullptr;
     compactNeeded_ = true;
@@ -356,6 +427,7 @@ void Scene::destroyNow(Object& o) {
     if (o.parent_) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        o.countWatchersAbove(-1);
         o.parent_ = nullptr;
     }
     o.children_.clear();

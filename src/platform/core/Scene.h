@@ -68,19 +68,20 @@ public:
     Object* find(std::string_view name) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    // Looked up through a list per kind, brought up to date on each ask with
+    // the components that joined since: asking every frame costs a walk over
+    // that kind alone, not a cast of every component in the scene.
     template <class T>
     T* findComponent() const {
-        for (auto* c : components_)
-            if (c && !c->destroyed_ && c->object_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& m : kindOf<T>().members)
+            if (!m.c->destroyed_ && m.c->object_->activeInHierarchy()) return static_cast<T*>(m.as);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> out;
-        for (auto* c : components_)
-            if (c && !c->destroyed_ && c->object_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& m : kindOf<T>().members)
+            if (!m.c->destroyed_ && m.c->object_->activeInHierarchy()) out.push_back(static_cast<T*>(m.as));
         return out;
     }
     Object* lookup(std::uint64_t id) const;
@@ -116,6 +117,35 @@ public:
 private:
     friend class Object;
     friend class Component;
+    // Every live component of one kind (T or derived from it), in scene order.
+    struct Kind {
+        void* (*cast)(Component*);  // the component as that kind, or null
+        struct Member {
+            Component* c;
+            void* as;
+        };
+        std::vector<Member> members;
+        std::uint64_t seenUpTo = 0;  // components of a lower order are in
+    };
+    void catchUp(Kind& k) const;
+    static std::size_t newKindSlot();
+    template <class T>
+    static std::size_t kindSlot() {
+        static const std::size_t slot = newKindSlot();
+        return slot;
+    }
+    template <class T>
+    Kind& kindOf() const {
+        const std::size_t slot = kindSlot<T>();
+        if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+        if (!kinds_[slot]) {
+            kinds_[slot] = std::make_unique<Kind>();
+            kinds_[slot]->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        }
+        Kind& k = *kinds_[slot];
+        if (k.seenUpTo != nextOrder_) catchUp(k);
+        return k;
+    }
     Object& makeObject(std::string name, Object* parent, bool isTemplate);
     Object& copyTree(const Object& src, Object* parent,
                      std::unordered_map<const Object*, Object*>& objMap,
@@ -132,13 +162,23 @@ private:
     void indexTag(Object& o, bool add);
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
+    void enterSceneOrder(Component& c);
+    void refreshPhases(Component& c);
     template <class F>
-    void runPhase(unsigned phase, F&& f);
+    void runPhase(int list, F&& f);
 
     Services& services_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // scene order; nulls are compacted at endFrame
     std::vector<Component*> pendingStarts_;
+    // Per phase (fixedUpdate, update, lateUpdate), in scene order: just the
+    // components that override it and are started, enabled on an active
+    // object and not destroyed, so a frame never looks at the thousands
+    // that sit idle in pools and hidden windows.
+    std::vector<Component*> phaseLists_[3];
+    std::uint64_t phaseListEdits_ = 0;
+    std::uint64_t nextOrder_ = 1;
+    mutable std::vector<std::unique_ptr<Kind>> kinds_;  // by kindSlot, made on first ask
     std::unordered_map<std::uint64_t, Object*> byId_;
     std::unordered_multimap<std::string, Object*> byName_;
     std::unordered_multimap<std::string, Object*> byTag_;

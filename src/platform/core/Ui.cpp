@@ -6,6 +6,37 @@
 
 namespace eng {
 
+std::string formatText(const std::string& pattern, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(pattern.size() + 8);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            const std::size_t close = pattern.find('}', i + 1);
+            if (close != std::string::npos && close > i + 1 && close - i <= 3) {
+                std::size_t n = 0;
+                bool digits = true;
+                for (std::size_t j = i + 1; j < close; ++j) {
+                    if (pattern[j] < '0' || pattern[j] > '9') digits = false;
+                    else n = n * 10 + static_cast<std::size_t>(pattern[j] - '0');
+                }
+                if (digits && n < args.size()) {
+                    out += args[n];
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+void Text::setArgs(std::vector<std::string> values, const char* fallback) {
+    args = std::move(values);
+    std::string s = formatText(pattern.empty() ? std::string(fallback ? fallback : "") : pattern, args);
+    if (s != text) text = std::move(s);
+}
+
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
     onClick.invoke();

@@ -48,6 +48,8 @@ public:
     int sortOrder = 0;
 };
 
+enum class ReadingDirection { Auto, LeftToRight, RightToLeft };
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Behaviour<Text> {
@@ -61,7 +63,25 @@ public:
     // Too long for its box: wrap when two lines fit, else smaller letters,
     // rather than spilling over the box or being cut. Off: drawn at its size.
     bool shrinkToFit = true;
+    // The direction of the text's paragraph. Auto: its first strong letter
+    // decides; the localisation service sets the direction of the language
+    // it fills the text in, so a right-to-left line starting with a number
+    // still reads from the right.
+    ReadingDirection direction = ReadingDirection::Auto;
+
+    // Texts built around numbers: `pattern` holds places "{0}", "{1}", ...
+    // (a sheet's text puts them where its language wants the values) and
+    // `args` the values; the service refills `text` from both whenever the
+    // language changes. The scene writes the English pattern; code that
+    // knows the values calls setArgs. `fallback` stands in for a pattern
+    // nobody set (a text built by hand).
+    std::string pattern;
+    std::vector<std::string> args;
+    void setArgs(std::vector<std::string> values, const char* fallback = "{0}");
 };
+
+// `pattern` with "{n}" replaced by args[n]; places with no value stay as written.
+std::string formatText(const std::string& pattern, const std::vector<std::string>& args);
 
 class Image : public Behaviour<Image> {
 public:

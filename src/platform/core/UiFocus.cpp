@@ -136,7 +136,7 @@ void UiFocusControl::update() {
     // Nothing to do in a frame without a key of its own: looking for the
     // top window waits for a key, so no frame pays for the windows.
     bool any = false;
-    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Escape}) any = any || in.keyDown(k);
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Escape}) any = any || in.directionDown(k);
     if (!any) return;
     FocusScope* scope = top();
     if (scope_.get() != (scope ? &scope->object() : nullptr)) {
@@ -166,7 +166,7 @@ void UiFocusControl::update() {
         Vec2 dir;
     } moves[] = {{Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, 1}}, {Key::Down, {0, -1}}};
     for (const auto& m : moves) {
-        if (!in.keyDown(m.key)) continue;
+        if (!in.directionDown(m.key)) continue;
         if (!shown_ || arrived_) {
             shown_ = true;  // the first press on a window shows where the focus is
             setFocus(focused());

@@ -82,8 +82,8 @@ void InputDevices::stick(int axis, double v) {
         neg = n;
         pos = p;
     };
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX) update(stickLeft_, stickRight_, Key::Left, Key::Right);
-    else if (axis == SDL_CONTROLLER_AXIS_LEFTY) update(stickUp_, stickDown_, Key::Up, Key::Down);  // SDL: up is negative
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) update(stickLeft_, stickRight_, Key::PadLeft, Key::PadRight);
+    else if (axis == SDL_CONTROLLER_AXIS_LEFTY) update(stickUp_, stickDown_, Key::PadUp, Key::PadDown);  // SDL: up is negative
 }
 
 void InputDevices::releaseAll() {
@@ -176,7 +176,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
                 pads_.erase(it);
             }
             // A pad pulled out mid-turn must not keep steering.
-            for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Escape, Key::Enter}) {
+            for (Key k : {Key::PadLeft, Key::PadRight, Key::PadUp, Key::PadDown, Key::Escape, Key::Enter}) {
                 setKey(k, Pad, false);
                 setKey(k, Stick, false);
             }
@@ -188,10 +188,10 @@ void InputDevices::handleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: setKey(Key::Left, Pad, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: setKey(Key::Right, Pad, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: setKey(Key::Up, Pad, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: setKey(Key::Down, Pad, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: setKey(Key::PadLeft, Pad, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: setKey(Key::PadRight, Pad, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: setKey(Key::PadUp, Pad, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: setKey(Key::PadDown, Pad, down); break;
                 case SDL_CONTROLLER_BUTTON_START:
                 case SDL_CONTROLLER_BUTTON_BACK:
                 case SDL_CONTROLLER_BUTTON_B: setKey(Key::Escape, Pad, down); break;

@@ -8,9 +8,9 @@
 // went down on, so a finger that slides off a button still lets go of it.
 //
 // Steering is digital: the gamepad's d-pad and left stick press and release
-// the Left and Right keys (the stick with a dead zone and some hysteresis,
-// so it neither chatters nor drifts), exactly as the arrow keys do. Up and
-// Down likewise. Button X is "Fire1"; button A is deliberately not, because
+// the pad's own direction keys, PadLeft and PadRight (the stick with a dead
+// zone and some hysteresis, so it neither chatters nor drifts), which steer
+// whatever keys the keyboard steers with. PadUp and PadDown likewise. Button X is "Fire1"; button A is deliberately not, because
 // a thumb resting on A while steering must never pull the hand brake.
 // Start, Back and B are Escape; A is Enter, which presses the focused
 // button of an open window. Losing focus lets go of everything.

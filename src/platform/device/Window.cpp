@@ -28,20 +28,19 @@ void stopVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool softwareGl() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
-    if (!startVideo(error)) return nullptr;
-    std::unique_ptr<Window> w(new Window());
-
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // With the samples asked for first, then without them when the GL has
-    // no multisampled window.
-    const int asked = o.samples == WindowOptions::kAffordable ? 4 : o.samples;
-    for (const int samples : {asked > 1 ? asked : 0, 0}) {
+// With the samples asked for first, then without them when the GL has no
+// multisampled window.
+bool Window::create(const WindowOptions& o, unsigned flags, int samples) {
+    for (const int s : {samples > 1 ? samples : 0, 0}) {
         SDL_GL_ResetAttributes();
 #ifdef __EMSCRIPTEN__
         // WebGL2: OpenGL ES 3.0, which the renderer keeps to everywhere.
@@ -58,23 +57,45 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-        w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                      o.height, flags);
-        if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
-        if (w->context_) break;
-        if (w->window_) SDL_DestroyWindow(w->window_);
-        w->window_ = nullptr;
-        if (samples == 0) break;
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, s > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, s > 1 ? s : 0);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) return true;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (s == 0) break;
     }
+    return window_ != nullptr;
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+    if (!startVideo(error)) return nullptr;
+    std::unique_ptr<Window> w(new Window());
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int asked = o.samples == WindowOptions::kAffordable ? 4 : o.samples;
+#ifdef __EMSCRIPTEN__
+    const bool probe = false;  // one canvas, one context: the browser decides
+#else
+    // Which GL draws is known only once a context exists. A multisampled
+    // first window costs software GL twice a plain one's making, and there it
+    // would be closed again anyway: so first a plain hidden one, kept (and
+    // shown) where software GL draws.
+    const bool probe = o.samples == WindowOptions::kAffordable && asked > 1;
+#endif
+    const bool made = w->create(o, probe ? flags | SDL_WINDOW_HIDDEN : flags, probe ? 0 : asked);
     if (!w->window_) {
         error = std::string("no window: ") + SDL_GetError();
         stopVideo();
         return nullptr;
     }
     w->fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (!w->context_) {
+    if (!made) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
@@ -90,15 +111,21 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = "the OpenGL functions could not be loaded";
         return nullptr;  // the destructor releases the context and the window
     }
-    if (w->samples_ > 0 && o.samples == WindowOptions::kAffordable) {
-        const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = r ? r : "";
-        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-            name.find("swrast") != std::string::npos) {
-            WindowOptions plain = o;
-            plain.samples = 0;
+    if (probe) {
+        if (softwareGl()) {
+            if (!o.hidden) SDL_ShowWindow(w->window_);
+        } else {
+            // A GPU: made again with its samples. SDL's video and the GL
+            // library stay loaded in between, so the second one is quick.
+            ++videoUsers;
+            const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
             w.reset();
-            return open(plain, error);
+            WindowOptions gpu = o;
+            gpu.samples = asked;
+            auto again = open(gpu, error);
+            if (held) SDL_GL_UnloadLibrary();
+            stopVideo();
+            return again;
         }
     }
 #ifdef __EMSCRIPTEN__

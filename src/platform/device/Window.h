@@ -71,6 +71,7 @@ public:
 
 private:
     Window() = default;
+    bool create(const WindowOptions& o, unsigned flags, int samples);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

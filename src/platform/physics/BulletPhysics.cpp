@@ -46,6 +46,7 @@ struct Proxy {
     std::uint64_t movedStep = 0;       // step in which it was last moved or added
     const BodyRec* owner = nullptr;    // the body it belongs to (a body: itself)
     bool dynamic = false;              // a dynamic (not kinematic) body
+    bool heard = true;                 // a component its pairs would reach listens to triggers
 };
 
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
@@ -59,6 +60,24 @@ bool wants(const Proxy& a, const Proxy& b) {
     if (!(a.collideMask & b.layerBits) || !(b.collideMask & a.layerBits)) return false;
     if (a.kind == Kind::Trigger || b.kind == Kind::Trigger) return !(a.owner && a.owner == b.owner);
     return a.dynamic || b.dynamic;
+}
+
+// Hundreds of pooled volumes lie in the ground and in each other, most of
+// them with nobody to tell. Such a pair still has its place in the pair
+// list and a contact record, made when it begins and let go when it ends
+// as for any other (their order decides the order of every callback and
+// of the solver's contacts), but between two standing objects nothing is
+// ever computed for it, and it is never reported.
+bool unheard(const Proxy& a, const Proxy& b) {
+    return (a.kind == Kind::Trigger || b.kind == Kind::Trigger) && !a.heard && !b.heard;
+}
+
+// Whether the contact tracker would call a component of `o` for a trigger
+// pair: it asks every component, enabled or not.
+bool listensToTriggers(const Object& o) {
+    for (const auto& c : o.components())
+        if (c->physicsListens() & Component::kTriggerCallbacks) return true;
+    return false;
 }
 
 struct ColliderRec : Proxy {
@@ -103,6 +122,9 @@ struct ColliderRec : Proxy {
 struct WheelRec {
     WheelCollider* w = nullptr;
     std::size_t slot = 0;
+    // The body above it, found again only when parents or bodies changed.
+    Rigidbody* rb = nullptr;
+    std::uint64_t seenHierarchy = ~std::uint64_t(0), seenBodies = ~std::uint64_t(0);
     double spin = 0.0;      // rad/s
     double spinDeg = 0.0;
     bool live = false;
@@ -366,6 +388,61 @@ struct Processed {
     Proxy* b;
 };
 
+// Bullet joins bodies into islands by walking every pair in the list each
+// step for the few whose two objects both merge islands (two dynamic
+// bodies). The dispatcher, which walks the list anyway, copies those, in
+// list order, and while the islands are made the list shows only them.
+struct PairCache : btHashedOverlappingPairCache {
+    btBroadphasePairArray merging;
+    bool islands = false;
+    btBroadphasePair* getOverlappingPairArrayPtr() override {
+        if (!islands) return btHashedOverlappingPairCache::getOverlappingPairArrayPtr();
+        return merging.size() ? &merging[0] : nullptr;
+    }
+    const btBroadphasePair* getOverlappingPairArrayPtr() const override {
+        if (!islands) return btHashedOverlappingPairCache::getOverlappingPairArrayPtr();
+        return merging.size() ? &merging[0] : nullptr;
+    }
+    int getNumOverlappingPairs() const override {
+        return islands ? merging.size() : btHashedOverlappingPairCache::getNumOverlappingPairs();
+    }
+};
+
+struct World : btDiscreteDynamicsWorld {
+    PairCache& cache;
+    World(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c, PairCache& pc)
+        : btDiscreteDynamicsWorld(d, b, s, c), cache(pc) {}
+    void calculateSimulationIslands() override {
+        cache.islands = true;
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        cache.islands = false;
+        islandTags.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const int tag = m_nonStaticRigidBodies[i]->getIslandTag();
+            if (tag >= 0 && std::find(islandTags.begin(), islandTags.end(), tag) == islandTags.end()) islandTags.push_back(tag);
+        }
+    }
+    std::vector<int> islandTags;  // of the last step's islands
+};
+
+// What a pair nobody hears holds in place of Bullet's own algorithm: only
+// its contact record, made when the pair is first seen and let go when the
+// pair ends, as every algorithm for these shapes does, so the list of
+// records changes exactly as it would; nothing is ever computed for it.
+struct SilentAlgorithm : btCollisionAlgorithm {
+    btPersistentManifold* manifold;
+    SilentAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a, const btCollisionObject* b)
+        : btCollisionAlgorithm(ci), manifold(m_dispatcher->getNewManifold(a, b)) {}
+    ~SilentAlgorithm() override { m_dispatcher->releaseManifold(manifold); }
+    void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
+                          btManifoldResult*) override {}
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);
+    }
+    void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold); }
+};
+
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::uint64_t step = 0;
@@ -378,26 +455,100 @@ struct Dispatcher : btCollisionDispatcher {
         if (pa && pb) return wants(*pa, *pb);
         return btCollisionDispatcher::needsCollision(a, b);
     }
+    // The pair list in its own order, as Bullet walks it, without two calls
+    // through pointers for each of the hundreds of pairs that need nothing.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher*) override {
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        btBroadphasePairArray& merging = static_cast<PairCache*>(cache)->merging;
+        merging.resize(0);
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& p = pairs[i];
+            if (p.m_internalTmpValue == kSettled) continue;  // standing objects, which merge nothing
+            near(p, info);
+            const auto* o0 = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+            if (o0 && o1 && o0->mergesSimulationIslands() && o1->mergesSimulationIslands()) merging.push_back(p);
+        }
+    }
+    // Marks a pair that holds a SilentAlgorithm, in the pair itself (Bullet
+    // clears the field when it makes a pair and leaves it alone after), so
+    // that walking past it touches nothing else.
+    static constexpr int kSettled = 1;
+    void silence(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        btCollisionAlgorithmConstructionInfo ci(this, 1);
+        pair.m_algorithm = new (allocateCollisionAlgorithm(sizeof(SilentAlgorithm))) SilentAlgorithm(ci, a, b);
+        pair.m_internalTmpValue = kSettled;
+    }
+    // The pair is heard now: it gets Bullet's algorithm when next looked at.
+    void unsilence(btBroadphasePair& pair) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+        pair.m_internalTmpValue = 0;
+    }
+    void near(btBroadphasePair& pair, const btDispatcherInfo& info);
+
+    // What the solver's islands are built from: Bullet walks every contact
+    // record each step and keeps those with an awake object in them, which
+    // here means a body; standing colliders and triggers always rest. So it
+    // is shown only the records with a body in them, in their order in the
+    // full list (where they stand in it is kept by Bullet as it swaps).
+    mutable std::vector<btPersistentManifold*> moving;
+    mutable bool movingChanged = false;
+    static bool withBody(const btCollisionObject* a, const btCollisionObject* b) {
+        const Proxy* pa = proxyOf(a);
+        const Proxy* pb = proxyOf(b);
+        return !pa || !pb || pa->kind == Kind::Body || pb->kind == Kind::Body;
+    }
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+        if (withBody(a, b)) {
+            moving.push_back(m);
+            movingChanged = true;
+        }
+        return m;
+    }
+    void releaseManifold(btPersistentManifold* m) override {
+        auto it = std::find(moving.begin(), moving.end(), m);
+        if (it != moving.end()) moving.erase(it);
+        btCollisionDispatcher::releaseManifold(m);
+        movingChanged = true;  // the last record of the full list took this one's place
+    }
+    int getNumManifolds() const override {
+        if (movingChanged) {
+            std::sort(moving.begin(), moving.end(),
+                      [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+            movingChanged = false;
+        }
+        return static_cast<int>(moving.size());
+    }
+    btPersistentManifold* getManifoldByIndexInternal(int i) override { return moving[static_cast<std::size_t>(i)]; }
+    int allManifolds() const { return btCollisionDispatcher::getNumManifolds(); }
 };
 
-// Skips pairs of two unmoved static colliders or triggers: what they found
-// the last time still holds, and hundreds of pooled objects stand still.
-void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+// Pairs of two static colliders or triggers are looked at only when one of
+// them moved (what they found the last time still holds, and hundreds of
+// pooled objects stand still), and never if nobody hears of them. A pair
+// with a body in it is looked at every step.
+void Dispatcher::near(btBroadphasePair& pair, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const Proxy* a = proxyOf(o0);
     const Proxy* b = proxyOf(o1);
-    const std::uint64_t step = static_cast<Dispatcher&>(d).step;
-    if (a && b && a->kind != Kind::Body && b->kind != Kind::Body && pair.m_algorithm && a->movedStep != step &&
-        b->movedStep != step)
+    const bool standing = a && b && a->kind != Kind::Body && b->kind != Kind::Body;
+    const bool silent = a && b && unheard(*a, *b);
+    if (standing && silent && !pair.m_algorithm) {
+        silence(pair, o0, o1);
         return;
+    }
+    if (pair.m_algorithm && standing && a->movedStep != step && b->movedStep != step) return;
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm) pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) pair.m_algorithm = findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
-    static_cast<Dispatcher&>(d).processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
+    if (!silent) processed.push_back({pair.m_algorithm, proxyOf(o0), proxyOf(o1)});
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -455,9 +606,10 @@ struct BulletPhysics::Impl {
     BulletPhysics& self;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config, pairCache};
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -496,7 +648,6 @@ struct BulletPhysics::Impl {
 
     explicit Impl(BulletPhysics& s) : self(s) {
         matrix.fill(~0u);
-        dispatcher.setNearCallback(&nearCallback);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setInternalTickCallback(&Impl::preTick, this, true);
@@ -507,7 +658,7 @@ struct BulletPhysics::Impl {
 
     ~Impl() {
         for (auto& r : colliders)
-            if (r->place == ColliderRec::Place::Own) world.removeCollisionObject(r->object.get());
+            if (r->place == ColliderRec::Place::Own) removeOwn(*r->object);
         for (auto& b : bodies)
             if (b->inWorld) world.removeRigidBody(b->body.get());
     }
@@ -522,6 +673,25 @@ struct BulletPhysics::Impl {
     static int mask(const Proxy& p) { return static_cast<int>(p.collideMask); }
 
     btVector3 toWorld(const Vec3& p) const { return bt(p - origin); }
+
+    // Static colliders and triggers live in the broadphase only, not in the
+    // world's list of objects: Bullet walks that list several times a step
+    // (bounds, islands, kinematic state), and hundreds of pooled objects
+    // standing still need none of it. They meet, and are met, exactly as
+    // objects the world holds (the same bounds, filter and proxy order).
+    void addOwn(btCollisionObject& o, int groupBits, int maskBits) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o, groupBits,
+                                                     maskBits, &dispatcher));
+    }
+    void removeOwn(btCollisionObject& o) {
+        btBroadphaseProxy* p = o.getBroadphaseHandle();
+        if (!p) return;
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(p, &dispatcher);
+        broadphase.destroyProxy(p, &dispatcher);
+        o.setBroadphaseHandle(nullptr);
+    }
     Vec3 toScene(const btVector3& p) const { return vec(p) + origin; }
 
     // ----- registry -----
@@ -549,6 +719,7 @@ struct BulletPhysics::Impl {
             b->slot = bodies.size();
             rb->setBackend(b.get());
             bodies.push_back(std::move(b));
+            ++bodiesVersion;
             resolveAll = true;
             unsorted = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
@@ -559,8 +730,58 @@ struct BulletPhysics::Impl {
             wr->slot = wheels.size();
             wheels.push_back(std::move(wr));
             unsorted = true;
+        } else if ((c.physicsListens() & Component::kTriggerCallbacks) && inWorld(c.object())) {
+            listenersGained = true;
         }
     }
+
+    // Whether a collider or body of `o` already stands in the world, its
+    // pairs found without the listener just added.
+    bool inWorld(const Object& o) const {
+        for (const auto& c : o.components()) {
+            if (auto* col = dynamic_cast<const Collider*>(c.get())) {
+                const auto* r = static_cast<const ColliderRec*>(col->backendData);
+                if (r && r->c == col && r->place != ColliderRec::Place::Out) return true;
+            } else if (auto* rb = dynamic_cast<const Rigidbody*>(c.get())) {
+                if (const BodyRec* b = recOf(rb); b && b->inWorld) return true;
+            }
+        }
+        return false;
+    }
+    bool listenersGained = false;
+    static bool hearsTriggers(const BodyRec& b) {
+        return listensToTriggers(b.rb->object()) ||
+               std::any_of(b.members.begin(), b.members.end(),
+                           [](const ColliderRec* r) { return listensToTriggers(r->c->object()); });
+    }
+
+    // A listener joined an object already in the world: its pairs that
+    // were left alone are looked at again in this step, as if it had moved.
+    void hearNewListeners() {
+        if (!listenersGained) return;
+        listenersGained = false;
+        for (auto& r : colliders) {
+            if (r->place != ColliderRec::Place::Own || r->heard) continue;
+            r->heard = listensToTriggers(r->c->object()) || (r->body && listensToTriggers(r->body->rb->object()));
+            if (r->heard) r->movedStep = step;
+        }
+        for (auto& b : bodies)
+            if (b->inWorld && !b->heard) b->heard = hearsTriggers(*b);
+        btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& p = pairs[i];
+            const Proxy* a = proxyOf(p.m_pProxy0);
+            const Proxy* b = proxyOf(p.m_pProxy1);
+            if (p.m_internalTmpValue == Dispatcher::kSettled && a && b && !unheard(*a, *b)) dispatcher.unsilence(p);
+        }
+    }
+
+    // Only this world gives a body its backend.
+    BodyRec* recOf(const Rigidbody* rb) const {
+        auto* b = rb ? static_cast<BodyRec*>(rb->backend()) : nullptr;
+        return b && b->world == this ? b : nullptr;
+    }
+    std::uint64_t bodiesVersion = 0;  // bodies added or removed
 
     void queue(ColliderRec& r) {
         if (r.queued) return;
@@ -608,7 +829,7 @@ struct BulletPhysics::Impl {
             if (r->queued) dirty.erase(std::remove(dirty.begin(), dirty.end(), r), dirty.end());
             eraseSlot(colliders, r->slot);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
-            auto* b = dynamic_cast<BodyRec*>(rb->backend());
+            BodyRec* b = recOf(rb);
             if (!b || b->rb != rb) return;
             for (auto& r : colliders)
                 if (r->body == b) {
@@ -618,6 +839,7 @@ struct BulletPhysics::Impl {
             removeBody(*b);
             rb->setBackend(nullptr);
             eraseSlot(bodies, b->slot);
+            ++bodiesVersion;
             resolveAll = true;
         } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
             for (auto& wr : wheels)
@@ -674,7 +896,7 @@ struct BulletPhysics::Impl {
     void takeOut(ColliderRec& r) {
         if (r.place == ColliderRec::Place::Own) {
             forgetStaticPairs(&r);
-            world.removeCollisionObject(r.object.get());
+            removeOwn(*r.object);
             --ownCount;
         } else if (r.place == ColliderRec::Place::Member && r.body) {
             BodyRec& b = *r.body;
@@ -727,9 +949,10 @@ struct BulletPhysics::Impl {
         r.object->forceActivationState(ISLAND_SLEEPING);  // we move it; the world need not look
         r.body = under;
         r.owner = under;
+        r.heard = listensToTriggers(o) || (under && listensToTriggers(under->rb->object()));
         r.place = ColliderRec::Place::Own;
         r.movedStep = step;
-        world.addCollisionObject(r.object.get(), group(r), mask(r));
+        addOwn(*r.object, group(r), mask(r));
         ++ownCount;
         ++stats.moved;
     }
@@ -749,7 +972,7 @@ struct BulletPhysics::Impl {
         r.resolve = false;
         r.parent = o.parent();
         Rigidbody* rb = r.c->attachedRigidbody();
-        BodyRec* b = rb ? dynamic_cast<BodyRec*>(rb->backend()) : nullptr;
+        BodyRec* b = recOf(rb);
         if (rb && (!b || !rb->isActiveAndEnabled())) return;  // its body is not in the world
         if (b) {
             r.version = versionBelow(o, b->rb->object());
@@ -792,8 +1015,8 @@ struct BulletPhysics::Impl {
             r->collideMask = maskOf(r->layerBits);
             if (r->place == ColliderRec::Place::Own) {
                 forgetStaticPairs(r.get());
-                world.removeCollisionObject(r->object.get());
-                world.addCollisionObject(r->object.get(), group(*r), mask(*r));
+                removeOwn(*r->object);
+                addOwn(*r->object, group(*r), mask(*r));
                 r->movedStep = step;
             }
         }
@@ -960,6 +1183,7 @@ struct BulletPhysics::Impl {
             b.layerBits |= r->layerBits;
         }
         b.collideMask = maskOf(b.layerBits);
+        b.heard = hearsTriggers(b);
         b.com = b.customCom ? b.customComValue : (volume > 0.0 ? centroid / volume : Vec3(0.0));
 
         // Inertia from the colliders' shares of the mass by volume (products of
@@ -1200,11 +1424,55 @@ struct BulletPhysics::Impl {
         broadphase.rayTest(bt(ray.from), bt(to), ray);
     }
 
+    // A body's wheel rays are short and side by side: one look in the
+    // broadphase finds every leaf any of them may cross, in the order a tree
+    // walk visits leaves, and each ray then takes those of them that pass
+    // the test a ray test of its own would make, in that same order, so it
+    // meets the same leaves as before.
+    std::vector<const btDbvtProxy*> wheelLeaves;
+    std::vector<const btDbvtNode*> walk;
+
+    // Both trees, moving then standing, depth first as Bullet walks them
+    // (a box query of its own would also make a stack each time).
+    void gatherLeaves(const btVector3& lo, const btVector3& hi) {
+        wheelLeaves.clear();
+        const btVector3 pad(btScalar(0.05), btScalar(0.05), btScalar(0.05));
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            walk.assign(1, tree.m_root);
+            while (!walk.empty()) {
+                const btDbvtNode* n = walk.back();
+                walk.pop_back();
+                if (!Intersect(n->volume, box)) continue;
+                if (n->isinternal()) {
+                    walk.push_back(n->childs[0]);
+                    walk.push_back(n->childs[1]);
+                } else {
+                    wheelLeaves.push_back(static_cast<const btDbvtProxy*>(n->data));
+                }
+            }
+        }
+    }
+    void castAmongLeaves(RayCast& ray) {
+        const btVector3 from = bt(ray.from);
+        for (const btDbvtProxy* p : wheelLeaves) {
+            const btVector3 bounds[2] = {p->leaf->volume.Mins(), p->leaf->volume.Maxs()};
+            btScalar tmin = 1;
+            if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0, ray.m_lambda_max))
+                ray.process(p);
+        }
+    }
+
     // ----- wheels -----
 
-    BodyRec* bodyOfWheel(const WheelCollider& w) const {
-        Rigidbody* rb = w.attachedRigidbody();
-        auto* b = rb ? dynamic_cast<BodyRec*>(rb->backend()) : nullptr;
+    BodyRec* bodyOfWheel(WheelRec& wr) {
+        if (wr.seenHierarchy != hierarchyVersion || wr.seenBodies != bodiesVersion) {
+            wr.rb = wr.w->attachedRigidbody();
+            wr.seenHierarchy = hierarchyVersion;
+            wr.seenBodies = bodiesVersion;
+        }
+        BodyRec* b = recOf(wr.rb);
         return b && b->inWorld && !b->kinematic ? b : nullptr;
     }
 
@@ -1217,7 +1485,7 @@ struct BulletPhysics::Impl {
                 wr.spin = 0.0;
                 wr.live = false;
             }
-            BodyRec* b = wr.w->isActiveAndEnabled() ? bodyOfWheel(*wr.w) : nullptr;
+            BodyRec* b = wr.w->isActiveAndEnabled() ? bodyOfWheel(wr) : nullptr;
             if (!b) {
                 if (wr.live) wr.w->setSimState(0.0, false, WheelHit{}, 0.0, wr.spinDeg);
                 wr.live = false;
@@ -1308,12 +1576,26 @@ struct BulletPhysics::Impl {
         }
         sprungMasses(b, t);
 
+        auto reachOf = [](const WheelRec& wr) {
+            return (std::max(wr.w->suspensionDistance, 0.0) + std::max(wr.w->radius, 1e-3)) * wr.scale;
+        };
+        btVector3 lo = b.stepWheels.front()->mount, hi = lo;
+        for (WheelRec* wr : b.stepWheels) {
+            const btVector3 end = wr->mount - wr->up * btScalar(reachOf(*wr));
+            lo.setMin(wr->mount);
+            lo.setMin(end);
+            hi.setMax(wr->mount);
+            hi.setMax(end);
+        }
+        gatherLeaves(lo, hi);
+
         int grounded = 0;
         for (WheelRec* wr : b.stepWheels) {
             const WheelCollider& w = *wr->w;
-            const double reach = (std::max(w.suspensionDistance, 0.0) + std::max(w.radius, 1e-3)) * wr->scale;
+            const double reach = reachOf(*wr);
             RayCast cb(vec(wr->mount), -vec(wr->up), reach, self.layerMask(w.object().layer()), &b, true);
-            cast(cb);
+            castAmongLeaves(cb);
+
             wr->grounded = cb.rec != nullptr;
             if (!wr->grounded) continue;
             ++grounded;
@@ -1403,6 +1685,7 @@ struct BulletPhysics::Impl {
         syncBodiesBefore();
         syncColliders(scene);
         syncBodiesAfter();
+        hearNewListeners();
         moveAll = false;
         stats.colliders = ownCount;
 
@@ -1415,7 +1698,8 @@ struct BulletPhysics::Impl {
         dispatcher.processed.clear();
         world.stepSimulation(btScalar(dt), 0, btScalar(dt));
         stats.pairs = static_cast<std::size_t>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
-        stats.manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
+        stats.manifolds = static_cast<std::size_t>(dispatcher.allManifolds());
+        stats.islands = world.islandTags.size();
         writeBack();
         collectPairs(touching);
     }

@@ -27,8 +27,12 @@
 //   Setting the pose of a dynamic body's object teleports it (keeping its
 //   velocity); kinematic bodies follow their objects and push dynamic ones.
 // - Triggers report every overlap, with bodies, static colliders and other
-//   triggers alike (pooled trigger volumes that never move still meet);
-//   triggers under a body move with it and push nothing.
+//   triggers alike (pooled trigger volumes that never move still meet),
+//   when a component on either side (the colliders' objects or the bodies
+//   above them) has trigger callbacks; the rest, which the contact tracker
+//   would drop, are not reported. A listener added later hears of a pair
+//   as if it had just begun. Triggers under a body move with it and push
+//   nothing.
 // - Contacts are reported for non-trigger pairs with at least one dynamic
 //   body.
 // - The world keeps its own origin near the car: when the body named "Player"
@@ -92,6 +96,7 @@ public:
         std::size_t rebases = 0;       // origin moves so far
         std::size_t pairs = 0;         // pairs the broadphase holds
         std::size_t manifolds = 0;     // contact manifolds (pairs looked at closely)
+        std::size_t islands = 0;       // groups of dynamic bodies solved together in the last step
     };
     Stats stats() const;
 

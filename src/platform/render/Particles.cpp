@@ -1,5 +1,6 @@
 #include "platform/render/Particles.h"
 
+#include "platform/core/DrawnPose.h"
 #include "platform/core/Object.h"
 #include "platform/core/Render.h"
 
@@ -36,7 +37,7 @@ std::size_t ParticleSim::particleCount(const ParticleSystem* s) const {
     return it == fields_.end() ? 0 : it->second.particles.size();
 }
 
-void ParticleSim::update(const std::vector<ParticleSystem*>& systems, double dt) {
+void ParticleSim::update(const std::vector<ParticleSystem*>& systems, double dt, double lag) {
     const float fdt = static_cast<float>(std::max(0.0, dt));
     for (ParticleSystem* s : systems) {
         Field& f = fields_[s];
@@ -68,20 +69,21 @@ void ParticleSim::update(const std::vector<ParticleSystem*>& systems, double dt)
                 f.emitCarry += s->rate * dt;
                 const int n = static_cast<int>(f.emitCarry);
                 f.emitCarry -= n;
-                emit(*s, f, n);
+                emit(*s, f, n, lag);
             }
         } else if (f.sinceStart >= f.nextBurst) {
-            emit(*s, f, static_cast<int>(std::lround(s->rate)));
+            emit(*s, f, static_cast<int>(std::lround(s->rate)), lag);
             f.nextBurst = s->loop ? f.nextBurst + std::max(0.05, s->lifetime) : std::numeric_limits<double>::infinity();
         }
         f.sinceStart += dt;
     }
 }
 
-void ParticleSim::emit(const ParticleSystem& s, Field& f, int count) {
+void ParticleSim::emit(const ParticleSystem& s, Field& f, int count, double lag) {
     if (count <= 0) return;
     const Object& o = s.object();
-    const Vec3 origin = o.position();
+    const Vec3 origin = s.movesWith ? o.position() + drawnPosition(*s.movesWith, lag) - s.movesWith->position()
+                                    : drawnPosition(o, lag);
     const Quat rot = o.rotation();
     const glm::vec3 fwd(rot * kForward), right(rot * kRight), up(rot * kUp);
     const float scale = static_cast<float>(o.lossyScale().x);

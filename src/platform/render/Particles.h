@@ -53,7 +53,11 @@ public:
     explicit ParticleSim(std::uint32_t seed = 0x5eed1234u) : rng_(seed) {}
 
     // Advances every live system by dt seconds of game time and emits.
-    void update(const std::vector<ParticleSystem*>& systems, double dt);
+    // Particles live in the time the frame is drawn at, `lag` seconds behind
+    // the physics (see DrawnPose.h): an emitter on a moving body gives birth
+    // where the body is drawn, so a trail leaves a moving car evenly instead
+    // of in a clump every few frames.
+    void update(const std::vector<ParticleSystem*>& systems, double dt, double lag = 0.0);
     void forget(const ParticleSystem* s) { fields_.erase(s); }
     void clear() { fields_.clear(); }
 
@@ -76,7 +80,7 @@ private:
         double sinceStart = 0.0;  // seconds since the last start
         double nextBurst = 0.0;
     };
-    void emit(const ParticleSystem& s, Field& f, int count);
+    void emit(const ParticleSystem& s, Field& f, int count, double lag);
     float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
     std::unordered_map<const ParticleSystem*, Field> fields_;

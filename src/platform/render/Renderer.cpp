@@ -2,6 +2,7 @@
 
 #include "platform/core/DrawnPose.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/LampReach.h"
 #include "platform/core/Object.h"
 #include "platform/render/Particles.h"
 #include "platform/core/Physics.h"
@@ -88,6 +89,8 @@ struct GpuMesh {
     // rasteriser pays for every triangle, seen or not. `coarse` is three
     // stacked boxes (a car's wheels, body and cabin), `tiny` a single box.
     std::unique_ptr<GpuMesh> coarse, tiny;
+    std::unique_ptr<GpuMesh> distant;  // the mesh's own simpler look
+    float distantPixels = 0.0f;
     std::uint64_t lastUsed = 0;
 };
 
@@ -98,6 +101,13 @@ constexpr double kTinyPixels = 2.5;
 // its centre by more than this counts as being placed anew.
 constexpr double kFadeSeconds = 0.8;
 constexpr double kPlacedJump = 25.0;
+
+// Whether two environments show the same world: every map has a sky, fog
+// and ground of its own, so a change of them is a change of map.
+bool sameWorld(const RenderEnvironment& a, const RenderEnvironment& b) {
+    auto same = [](const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    return same(a.skyTop, b.skyTop) && same(a.skyHorizon, b.skyHorizon) && same(a.ground, b.ground);
+}
 
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
 // box around the triangles whose middle lies in it, in their mean colour
@@ -214,13 +224,15 @@ struct BatchKey {
     const GpuMesh* mesh;
     const Material* material;
     bool mirrored;
+    std::uint32_t lamps;  // the frame's lamps that reach it, one bit each
     bool operator==(const BatchKey& o) const {
-        return mesh == o.mesh && material == o.material && mirrored == o.mirrored;
+        return mesh == o.mesh && material == o.material && mirrored == o.mirrored && lamps == o.lamps;
     }
 };
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
-        return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31u) ^ (k.mirrored ? 0x9e37u : 0u);
+        return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31u) ^ (k.mirrored ? 0x9e37u : 0u) ^
+               (static_cast<std::size_t>(k.lamps) << 17);
     }
 };
 
@@ -237,6 +249,7 @@ struct SingleItem {
     const GpuMesh* mesh;
     double distance;
     MeshInstance instance;
+    std::uint32_t lamps = 0;
     std::size_t offset = 0;
 };
 
@@ -301,7 +314,6 @@ struct Renderer::Impl : SceneObserver {
     ParticleSim particles;
 
     Program meshPlain, meshLit, shadow, sprite, trail;
-    Program* meshProg = nullptr;  // the one this frame uses for lit meshes
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0, identityVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0, worldVbo = 0;
     GLuint shadowVao = 0, spriteVao = 0, trailVao = 0, worldVao = 0;
@@ -412,6 +424,7 @@ struct Renderer::Impl : SceneObserver {
     static void releaseMesh(GpuMesh& m) {
         if (m.coarse) releaseMesh(*m.coarse);
         if (m.tiny) releaseMesh(*m.tiny);
+        if (m.distant) releaseMesh(*m.distant);
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -518,6 +531,10 @@ struct Renderer::Impl : SceneObserver {
         if (g.chunks.empty() && m->indices.size() > 60 * 3) {
             g.coarse = std::make_unique<GpuMesh>(upload(standIn(*m, 3)));
             g.tiny = std::make_unique<GpuMesh>(upload(standIn(*m, 1)));
+        }
+        if (g.chunks.empty() && m->distant && !m->distant->indices.empty()) {
+            g.distant = std::make_unique<GpuMesh>(upload(m->distant));
+            g.distantPixels = m->distantPixels;
         }
         return &meshes.emplace(m.get(), std::move(g)).first->second;
     }
@@ -663,29 +680,69 @@ struct Renderer::Impl : SceneObserver {
     }
 
     struct LightSet {
-        std::array<glm::vec4, kMaxLights> pos{}, color{}, dir{};
+        std::array<lamps::Lamp, kMaxLights> lamp{};
+        std::array<glm::vec4, kMaxLights> color{};
         int count = 0;
+        std::uint32_t all() const { return count > 0 ? (1u << count) - 1u : 0u; }
+        std::uint32_t reaching(const Vec3& centreRel, double radius) const {
+            return lamps::reachMask(lamp.data(), count, glm::vec3(centreRel), static_cast<float>(radius));
+        }
     };
 
-    void setLightingUniforms(Program& p, const LightSet* ls, glm::vec3 fog) {
+    void setLightingUniforms(Program& p, glm::vec3 fog) {
         const glm::vec3 sun = glm::normalize(glm::vec3(env.sunDirection));
         glUniform3fv(p.u.sunDir, 1, &sun.x);
         const glm::vec3 sc = rgb(env.sunColor), as = rgb(env.ambientSky), ag = rgb(env.ambientGround);
         glUniform3fv(p.u.sunColor, 1, &sc.x);
         glUniform3fv(p.u.ambSky, 1, &as.x);
         glUniform3fv(p.u.ambGround, 1, &ag.x);
-        if (&p == &meshLit) {
-            const int n = ls ? ls->count : 0;
-            glUniform1i(p.u.lightCount, n);
-            if (n > 0) {
-                glUniform4fv(p.u.lightPos, n, &ls->pos[0].x);
-                glUniform4fv(p.u.lightColor, n, &ls->color[0].x);
-                glUniform4fv(p.u.lightDir, n, &ls->dir[0].x);
-            }
-        }
         const glm::vec3 fc = rgb(env.skyHorizon);
         glUniform3fv(p.u.fogColor, 1, &fc.x);
         glUniform3fv(p.u.fog, 1, &fog.x);
+    }
+
+    // Meshes draw with the plain program, or with the lit one given only
+    // the lamps that reach them (their own subset of the frame's lamps).
+    const LightSet* passLights = nullptr;
+    Program* passProgram = nullptr;
+    std::uint32_t uploadedLamps = 0;
+
+    void beginMeshPass(const glm::mat4& viewProj, const LightSet& ls, glm::vec3 fog) {
+        for (Program* p : {&meshPlain, &meshLit}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            setLightingUniforms(*p, fog);
+        }
+        passLights = &ls;
+        passProgram = &meshLit;
+        uploadedLamps = ~0u;
+    }
+
+    Program& useLamps(std::uint32_t mask) {
+        mask &= passLights ? passLights->all() : 0u;
+        Program& p = mask ? meshLit : meshPlain;
+        if (&p != passProgram) {
+            glUseProgram(p.id);
+            passProgram = &p;
+        }
+        if (mask && mask != uploadedLamps) {
+            std::array<glm::vec4, kMaxLights> pos{}, color{}, dir{};
+            int n = 0;
+            for (int i = 0; i < passLights->count; ++i) {
+                if (!(mask & (1u << i))) continue;
+                const auto k = static_cast<std::size_t>(i);
+                pos[static_cast<std::size_t>(n)] = passLights->lamp[k].pos;
+                dir[static_cast<std::size_t>(n)] = passLights->lamp[k].dir;
+                color[static_cast<std::size_t>(n)] = passLights->color[k];
+                ++n;
+            }
+            glUniform1i(p.u.lightCount, n);
+            glUniform4fv(p.u.lightPos, n, &pos[0].x);
+            glUniform4fv(p.u.lightColor, n, &color[0].x);
+            glUniform4fv(p.u.lightDir, n, &dir[0].x);
+            uploadedLamps = mask;
+        }
+        return p;
     }
 
     void setMaterial(Program& p, const Material& m, bool blend) {
@@ -769,9 +826,8 @@ struct Renderer::Impl : SceneObserver {
 
         const LightSet ls = pickLights(camPos, fr.reach);
         stats.lights = ls.count;
-        meshProg = ls.count > 0 ? &meshLit : &meshPlain;
 
-        gather(camPos, fr, farClip, 0.5 * height / std::tan(0.5 * fovy));
+        gather(camPos, fr, farClip, 0.5 * height / std::tan(0.5 * fovy), ls);
 
         const float fogStart = static_cast<float>(env.fogStart);
         const float fogEnd = static_cast<float>(std::max(env.fogStart + 1.0, env.fogEnd));
@@ -784,22 +840,21 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        beginMeshPass(viewProj, ls, normalFog);
         for (std::size_t i : batchOrder) {
             const Batch& b = batches[i];
             glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
-            setMaterial(*meshProg, *b.key.material, false);
+            setMaterial(useLamps(b.key.lamps), *b.key.material, false);
             drawMeshes(*b.key.mesh, b.offset, b.instances.size());
         }
         for (const SingleItem& c : chunked) {
             glFrontFace(c.slot->mirrored ? GL_CCW : GL_CW);
-            setMaterial(*meshProg, *c.slot->owner->material, false);
-            drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr);
+            drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr, ls);
         }
 
         // 2. Far scenery around the camera, fogged by its own amount.
         if (GpuMesh* h = env.horizon ? gpuMesh(env.horizon) : nullptr) {
-            useMeshProgram(meshPlain, viewProj, nullptr, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
+            useMeshProgram(meshPlain, viewProj, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
             glFrontFace(GL_CW);
             setMaterial(meshPlain, Material{}, false);
             drawMeshes(*h, horizonOffset, 1);
@@ -809,8 +864,8 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_CULL_FACE);
         const double reach = 0.85 * farClip;
         world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
-        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
-        setMaterial(*meshProg, Material{}, false);
+        beginMeshPass(viewProj, ls, normalFog);
+        setMaterial(useLamps(ls.all()), Material{}, false);
         drawWorld(groundVerts);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
@@ -821,7 +876,7 @@ struct Renderer::Impl : SceneObserver {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         world::buildSkyDome(env, 0.92 * farClip, skyVerts);
-        useMeshProgram(meshPlain, viewProj, nullptr, glm::vec3(0.0f, 1.0f, 0.0f));
+        useMeshProgram(meshPlain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
         Material sky;
         sky.shading = shading::kUnlit;
         setMaterial(meshPlain, sky, false);
@@ -844,10 +899,10 @@ struct Renderer::Impl : SceneObserver {
         // so that only its front-most surface blends (a ghost car shows the
         // road through it, not its own insides).
         glEnable(GL_CULL_FACE);
-        useMeshProgram(*meshProg, viewProj, &ls, normalFog);
+        beginMeshPass(viewProj, ls, normalFog);
         for (const SingleItem& t : transparent) {
             glFrontFace(t.slot->mirrored ? GL_CCW : GL_CW);
-            setMaterial(*meshProg, *t.slot->owner->material, true);
+            setMaterial(useLamps(t.lamps), *t.slot->owner->material, true);
             glDepthMask(GL_TRUE);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthFunc(GL_LESS);
@@ -866,7 +921,7 @@ struct Renderer::Impl : SceneObserver {
             glowLook.color = Color{0.0f, 0.0f, 0.0f, 1.0f};
             glowLook.emission = Color{0.16f, 0.42f, 0.55f, 1.0f};
             glowLook.shading = shading::kUnlit;
-            setMaterial(*meshProg, glowLook, false);
+            setMaterial(useLamps(0), glowLook, false);
             for (std::size_t i = 0; i < transparent.size(); ++i) {
                 glFrontFace(transparent[i].slot->mirrored ? GL_CCW : GL_CW);
                 drawMeshes(*transparent[i].mesh, glowOffset + i, 1);
@@ -887,10 +942,12 @@ struct Renderer::Impl : SceneObserver {
         finishState(width, height);
     }
 
-    void useMeshProgram(Program& p, const glm::mat4& viewProj, const LightSet* ls, glm::vec3 fog) {
+    void useMeshProgram(Program& p, const glm::mat4& viewProj, glm::vec3 fog) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(p, ls, fog);
+        setLightingUniforms(p, fog);
+        passLights = nullptr;
+        passProgram = &p;
     }
 
     LightSet pickLights(const Vec3& camPos, double reach) {
@@ -913,13 +970,14 @@ struct Renderer::Impl : SceneObserver {
             const float k = static_cast<float>(l.intensity);
             const auto idx = static_cast<std::size_t>(i);
             ls.color[idx] = glm::vec4(l.color.r * k, l.color.g * k, l.color.b * k, 0.0f);
+            lamps::Lamp& lamp = ls.lamp[idx];
             if (l.type == Light::Type::Directional) {
-                ls.pos[idx] = glm::vec4(0.0f, 0.0f, 0.0f, -1.0f);
-                ls.dir[idx] = glm::vec4(dir, -2.0f);
+                lamp.pos = glm::vec4(0.0f, 0.0f, 0.0f, -1.0f);
+                lamp.dir = glm::vec4(dir, -2.0f);
             } else {
-                ls.pos[idx] = glm::vec4(glm::vec3(rel), static_cast<float>(std::max(0.01, l.range)));
+                lamp.pos = glm::vec4(glm::vec3(rel), static_cast<float>(std::max(0.01, l.range)));
                 const float cosHalf = static_cast<float>(std::cos(std::clamp(l.spotAngle, 1.0, 179.0) * 0.5 * kDegToRad));
-                ls.dir[idx] = glm::vec4(dir, l.type == Light::Type::Spot ? cosHalf : -2.0f);
+                lamp.dir = glm::vec4(dir, l.type == Light::Type::Spot ? cosHalf : -2.0f);
             }
         }
         return ls;
@@ -929,11 +987,24 @@ struct Renderer::Impl : SceneObserver {
     std::size_t glowOffset = 0;
     std::vector<MeshInstance> glowInstances;
 
+    // Where the camera stood for the last frame gathered. When the camera
+    // itself jumps (a new run back at the start line), or the world drawn is
+    // another map's, the picture is a cut: it shows what is there at once, as
+    // the very first frame does, instead of taking every object for one
+    // placed anew.
+    Vec3 gatheredFrom{0.0};
+    bool gatheredBefore = false;
+    bool worldChanged = false;
+
     // Sorts what is to be drawn into batches, single items and shadows, and
     // uploads the frame's instances.
     // pixelsPerRadian: how many pixels a unit of size at distance 1 covers.
-    void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian) {
+    void gather(const Vec3& camPos, const Frustum& fr, double farClip, double pixelsPerRadian, const LightSet& ls) {
         const double now = scene.services().time.time();
+        const bool cut = worldChanged || (gatheredBefore && glm::length(camPos - gatheredFrom) > kPlacedJump);
+        worldChanged = false;
+        gatheredFrom = camPos;
+        gatheredBefore = true;
         for (auto& b : batches) b.instances.clear();
         batchIndex.clear();
         std::size_t used = 0;
@@ -953,7 +1024,10 @@ struct Renderer::Impl : SceneObserver {
             // fog rather than appearing from nothing; bodies that move by
             // themselves do not, nor does a world moved with its camera.
             const Vec3 relNow = s.centre - camPos;
-            if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump) s.placedAt = now;
+            if (cut)
+                s.placedAt = -1e9;
+            else if (s.seen && !s.body && glm::length(relNow - s.lastRel) > kPlacedJump)
+                s.placedAt = now;
             s.lastRel = relNow;
             s.seen = true;
             const DrawnMotion* dm = s.body ? &motionOf(s.body) : nullptr;
@@ -968,17 +1042,20 @@ struct Renderer::Impl : SceneObserver {
                 inst.fog = static_cast<float>(1.0 - t * t * (3.0 - 2.0 * t));
             }
             const std::string& shade = mr.material->shading;
+            const std::uint32_t lamps = shade == shading::kUnlit ? 0u : ls.reaching(rel, s.radius);
             if (shade == shading::kTransparent) {
-                transparent.push_back({&s, g, glm::length(rel), inst});
+                transparent.push_back({&s, g, glm::length(rel), inst, lamps});
             } else if (!g->chunks.empty()) {
-                chunked.push_back({&s, g, glm::length(rel), inst});
+                chunked.push_back({&s, g, glm::length(rel), inst, lamps});
             } else {
                 const double px = s.radius * pixelsPerRadian / std::max(glm::length(rel), 1e-3);
                 if (g->tiny && px < kTinyPixels)
                     g = g->tiny.get();
                 else if (g->coarse && px < kCoarsePixels)
                     g = g->coarse.get();
-                const BatchKey key{g, mr.material.get(), s.mirrored};
+                else if (g->distant && px < g->distantPixels)
+                    g = g->distant.get();
+                const BatchKey key{g, mr.material.get(), s.mirrored, lamps};
                 auto [it, isNew] = batchIndex.try_emplace(key, used);
                 if (isNew) {
                     if (used == batches.size()) batches.emplace_back();
@@ -1047,13 +1124,18 @@ struct Renderer::Impl : SceneObserver {
     }
 
     // The pieces of a chunked mesh that are in view, as runs of the index buffer.
-    void drawChunks(const GpuMesh& g, const Slot& s, std::size_t offset, const Vec3& camPos, const Frustum& fr) {
+    void drawChunks(const GpuMesh& g, const Slot& s, std::size_t offset, const Vec3& camPos, const Frustum& fr,
+                    const LightSet& ls) {
         glBindVertexArray(g.vao);
         bindInstance(instanceVbo, offset);
         ++stats.instances;
+        const Material& material = *s.owner->material;
+        const bool lit = material.shading != shading::kUnlit;
         GLsizei runFirst = 0, runCount = 0;
+        std::uint32_t runLamps = 0;
         auto flush = [&] {
             if (runCount == 0) return;
+            setMaterial(useLamps(runLamps), material, false);
             glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
             ++stats.drawCalls;
@@ -1066,6 +1148,9 @@ struct Renderer::Impl : SceneObserver {
                 flush();
                 continue;
             }
+            const std::uint32_t lamps = lit ? ls.reaching(centre, c.radius * s.maxScale) : 0u;
+            if (runCount > 0 && lamps != runLamps) flush();
+            runLamps = lamps;
             if (runCount == 0) runFirst = c.first;
             runCount += c.count;
         }
@@ -1109,7 +1194,7 @@ struct Renderer::Impl : SceneObserver {
         if (shadows.empty()) return;
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(shadow, nullptr, fog);
+        setLightingUniforms(shadow, fog);
         glBindVertexArray(shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
@@ -1165,7 +1250,7 @@ struct Renderer::Impl : SceneObserver {
         if (trailVerts.empty()) return;
         glUseProgram(trail.id);
         glUniformMatrix4fv(trail.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        setLightingUniforms(trail, nullptr, fog);
+        setLightingUniforms(trail, fog);
         glBindVertexArray(trailVao);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVerts.size() * sizeof(TrailVertex)), trailVerts.data(),
@@ -1246,7 +1331,7 @@ struct Renderer::Impl : SceneObserver {
                      GL_STREAM_DRAW);
         auto draw = [&](std::size_t first, std::size_t count, glm::vec3 f) {
             if (count == 0) return;
-            setLightingUniforms(sprite, nullptr, f);
+            setLightingUniforms(sprite, f);
             for (GLuint i = 0; i < 2; ++i)
                 glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
                                       reinterpret_cast<const void*>(first * sizeof(SpriteInstance) + i * 16));
@@ -1283,11 +1368,15 @@ std::unique_ptr<Renderer> Renderer::create(Scene& scene, std::string& error) {
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-void Renderer::setEnvironment(const RenderEnvironment& env) { impl_->env = env; }
+void Renderer::setEnvironment(const RenderEnvironment& env) {
+    if (!sameWorld(env, impl_->env)) impl_->worldChanged = true;
+    impl_->env = env;
+}
 const RenderEnvironment& Renderer::environment() const { return impl_->env; }
 
 void Renderer::update() {
-    impl_->particles.update(impl_->systems, impl_->scene.services().time.frameDeltaTime());
+    const Time& t = impl_->scene.services().time;
+    impl_->particles.update(impl_->systems, t.frameDeltaTime(), drawLag(t));
 }
 
 void Renderer::render(int width, int height, unsigned framebuffer) { impl_->render(width, height, framebuffer); }

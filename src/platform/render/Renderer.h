@@ -17,8 +17,8 @@
 //   lenses, lit windows and neon stay bright at night.
 // - The material colour multiplies the vertex colours; its emission is added.
 // - Lights (enabled, on shown objects): the eight nearest point and spot
-//   lights light the scene (per vertex), and each point or spot light shows
-//   a glow.
+//   lights light the scene (per vertex), each draw given only those that
+//   reach it, and each point or spot light shows a glow.
 // - Trails: a ribbon through TrailRenderer::points() and the object's
 //   present position, fading out with the age of each point.
 // - Particles: see Particles.h.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_set>
 
 namespace eng {
 
@@ -70,10 +71,13 @@ bool SceneViews::prepare(Target& t, int w, int h) {
     return ok;
 }
 
-void SceneViews::draw(const UiLayout& layout, UiRenderer& ui) {
+void SceneViews::draw(const UiLayout& layout, UiRenderer& ui, std::size_t covered, bool warm) {
     drawn_ = 0;
     GLint bound = 0;
     bool saved = false;
+    std::unordered_set<const Object*> hidden;
+    const auto& els = layout.elements();
+    for (std::size_t i = 0; i < covered && i < els.size(); ++i) hidden.insert(els[i].object);
     for (SceneView* v : views_) {
         if (!v->isActiveAndEnabled() || !v->stage || !v->camera) continue;
         const auto* img = v->object().get<Image>();
@@ -82,10 +86,12 @@ void SceneViews::draw(const UiLayout& layout, UiRenderer& ui) {
         const int w = std::max(1, static_cast<int>(std::lround(r.w)));
         const int h = std::max(1, static_cast<int>(std::lround(r.h)));
         Target& t = targets_[v];
-        if (t.drawn && !v->everyFrame && t.w == w && t.h == h) {
+        const bool unseen = hidden.count(&v->object()) > 0;
+        if (t.drawn && (!v->everyFrame || unseen) && t.w == w && t.h == h) {
             ui.setExternalTexture(img->sprite, t.texture);
             continue;
         }
+        if (unseen && (!warm || drawn_ > 0)) continue;
         if (!saved) {
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
             saved = true;

@@ -24,8 +24,11 @@ public:
     SceneViews& operator=(const SceneViews&) = delete;
 
     // After the layout pass and before the interface is drawn. Leaves the
-    // framebuffer that was bound bound again.
-    void draw(const UiLayout& layout, UiRenderer& ui);
+    // framebuffer that was bound bound again. The views of the layout's
+    // first `covered` elements are out of sight (under the loading screen):
+    // they are drawn only to have them ready, one a call and only where
+    // `warm`, and never again while out of sight.
+    void draw(const UiLayout& layout, UiRenderer& ui, std::size_t covered = 0, bool warm = true);
     int drawnLastFrame() const { return drawn_; }
 
     void componentAdded(Component& c) override;

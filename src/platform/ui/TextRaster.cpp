@@ -464,7 +464,7 @@ std::vector<std::string> TextRaster::wrap(const std::string& line, int px, bool 
     return out;
 }
 
-TextImage TextRaster::render(const std::string& utf8, int px, bool bold, int maxWidth) {
+TextImage TextRaster::render(const std::string& utf8, int px, bool bold, int maxWidth, TextDirection direction) {
     // Lines wrapped from one paragraph keep its direction, whatever word each starts with.
     std::vector<std::string> lines;
     std::vector<TextDirection> dirs;
@@ -472,8 +472,8 @@ TextImage TextRaster::render(const std::string& utf8, int px, bool bold, int max
     while (true) {
         const std::size_t nl = utf8.find('\n', start);
         const std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        bool rtl = false;
-        runs(para, &rtl);
+        bool rtl = direction == TextDirection::RightToLeft;
+        if (direction == TextDirection::Auto) runs(para, &rtl);
         for (auto& l : wrap(para, px, bold, maxWidth)) {
             lines.push_back(l);
             dirs.push_back(rtl ? TextDirection::RightToLeft : TextDirection::LeftToRight);

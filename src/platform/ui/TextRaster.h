@@ -73,8 +73,10 @@ public:
 
     // One line at `px` pixels. Empty when nothing can be drawn.
     TextImage renderLine(const std::string& utf8, int px, bool bold, TextDirection direction = TextDirection::Auto);
-    // Several lines: '\n' breaks, and words wrap at `maxWidth` pixels (0: no wrapping).
-    TextImage render(const std::string& utf8, int px, bool bold, int maxWidth = 0);
+    // Several lines: '\n' breaks, and words wrap at `maxWidth` pixels (0: no
+    // wrapping). Every paragraph takes `direction` (Auto: its own first strong letter's).
+    TextImage render(const std::string& utf8, int px, bool bold, int maxWidth = 0,
+                     TextDirection direction = TextDirection::Auto);
     int lineWidth(const std::string& utf8, int px, bool bold);
     int lineHeight(int px, bool bold);
 

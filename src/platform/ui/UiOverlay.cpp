@@ -27,10 +27,17 @@ void UiOverlay::draw(int w, int h) {
     const auto& els = layout_.update();
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(log_, text_);
     if (!views_) views_ = std::make_unique<SceneViews>(scene_);
-    views_->draw(layout_, *renderer_);
+    // Views out of sight are made ready a frame at a time, never in the
+    // launch's first frame.
+    views_->draw(layout_, *renderer_, UiRenderer::coverIndex(els, w, h, &input_), draws_++ > 0);
     renderer_->draw(els, w, h, &input_);
     UiRenderer::OpenList l;
     if (listGeometry(l)) renderer_->drawOpenList(l, w, h);
+}
+
+bool UiOverlay::coversScreen(int w, int h) {
+    setScreen(w, h);
+    return UiRenderer::coverIndex(layout_.update(), w, h, &input_) > 0;
 }
 
 Dropdown* UiOverlay::openDropdown() const {

@@ -38,6 +38,9 @@ public:
     void draw(int widthPx, int heightPx);
     // Lays out for a screen size without drawing (before the first frame, or headless tools).
     void setScreen(int widthPx, int heightPx);
+    // Whether the interface hides the whole screen (UiRenderer::coverIndex):
+    // then the picture under it need not be drawn. Lays out first.
+    bool coversScreen(int widthPx, int heightPx);
 
     UiLayout& layout() { return layout_; }
     InputDevices& devices() { return devices_; }
@@ -66,6 +69,7 @@ private:
     InputDevices devices_;
     std::unique_ptr<UiRenderer> renderer_;
     std::unique_ptr<SceneViews> views_;  // 3D pictures in the interface
+    std::uint64_t draws_ = 0;
 
     ObjectRef open_;  // the object of the expanded drop-down list
     double scroll_ = 0.0;

@@ -196,13 +196,15 @@ UiRenderer::Tex UiRenderer::smoothTexture(int internalFormat, int w, int h, unsi
     return t;
 }
 
-const UiRenderer::Tex* UiRenderer::textTexture(const std::string& s, int px, bool bold, int wrapWidth) {
-    auto it = texts_.find(std::forward_as_tuple(s, px, bold, wrapWidth));
+const UiRenderer::Tex* UiRenderer::textTexture(const std::string& s, int px, bool bold, int wrapWidth,
+                                               TextDirection direction) {
+    const int dir = static_cast<int>(direction);
+    auto it = texts_.find(std::forward_as_tuple(s, px, bold, wrapWidth, dir));
     if (it != texts_.end()) {
         it->second.used = frame_;
         return it->second.id ? &it->second : nullptr;
     }
-    const TextImage img = text_.render(s, px, bold, wrapWidth);
+    const TextImage img = text_.render(s, px, bold, wrapWidth, direction);
     Tex t;
     if (img.width > 0 && img.height > 0) {
         // Rows of one byte a pixel need not start on four-byte boundaries.
@@ -211,7 +213,7 @@ const UiRenderer::Tex* UiRenderer::textTexture(const std::string& s, int px, boo
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
     t.used = frame_;
-    const Tex& slot = texts_.emplace(std::make_tuple(s, px, bold, wrapWidth), t).first->second;
+    const Tex& slot = texts_.emplace(std::make_tuple(s, px, bold, wrapWidth, dir), t).first->second;
     return slot.id ? &slot : nullptr;
 }
 
@@ -293,7 +295,7 @@ TextFit fitText(TextRaster& raster, const Text& t, const UiRect& box, double sca
         t, box, scale, [](int px, bool bold, void* c) { return static_cast<Ctx*>(c)->raster->lineHeight(px, bold); },
         [](int px, int wrap, int& w, int& h, void* c) {
             auto* x = static_cast<Ctx*>(c);
-            const TextImage img = x->raster->render(x->text->text, px, x->text->bold, wrap);
+            const TextImage img = x->raster->render(x->text->text, px, x->text->bold, wrap, paragraphDirection(*x->text));
             w = img.width;
             h = img.height;
             return img.width > 0;
@@ -306,9 +308,17 @@ bool fitsBox(const TextFit& f, const UiRect& box) {
     return f.width <= box.w + 1.0 && (f.wrap == 0 || f.height <= box.h + 1.0);
 }
 
+TextDirection paragraphDirection(const Text& t) {
+    switch (t.direction) {
+        case ReadingDirection::LeftToRight: return TextDirection::LeftToRight;
+        case ReadingDirection::RightToLeft: return TextDirection::RightToLeft;
+        default: return TextDirection::Auto;
+    }
+}
+
 TextAnchor readingAlignment(TextRaster& raster, const Text& t) {
-    bool rtl = false;
-    raster.runs(t.text.substr(0, t.text.find('\n')), &rtl);
+    bool rtl = t.direction == ReadingDirection::RightToLeft;
+    if (t.direction == ReadingDirection::Auto) raster.runs(t.text.substr(0, t.text.find('\n')), &rtl);
     if (!rtl) return t.alignment;
     switch (t.alignment) {
         case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
@@ -332,7 +342,7 @@ void UiRenderer::drawText(const Text& t, const UiRect& r, double scale, float al
         t, r, scale, [](int px, bool bold, void* c) { return static_cast<Ctx*>(c)->self->text_.lineHeight(px, bold); },
         [](int px, int wrap, int& w, int& h, void* c) {
             auto* x = static_cast<Ctx*>(c);
-            x->tex = x->self->textTexture(x->text->text, px, x->text->bold, wrap);
+            x->tex = x->self->textTexture(x->text->text, px, x->text->bold, wrap, paragraphDirection(*x->text));
             if (!x->tex) return false;
             w = x->tex->w;
             h = x->tex->h;
@@ -433,10 +443,27 @@ void UiRenderer::end() {
     }
 }
 
+std::size_t UiRenderer::coverIndex(const std::vector<UiElement>& elements, int w, int h, const Input* input) {
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const UiElement& e = elements[i];
+        const auto* img = e.object->get<Image>();
+        if (!img || !img->enabled() || !img->sprite.empty() || img->color.a < 1.0f || img->cornerRadius > 0.0 ||
+            (img->fillMethod != Image::Fill::None && img->fillAmount() < 1.0))
+            continue;
+        // A held or greyed picture is drawn smaller or see-through (draw()).
+        const Look look = lookOf(*e.object, input);
+        if (look.held || look.alpha < 1.0f) continue;
+        const UiRect& r = e.screen;
+        if (r.x <= 0.0 && r.y <= 0.0 && r.x + r.w >= w && r.y + r.h >= h) return i;
+    }
+    return 0;
+}
+
 void UiRenderer::draw(const std::vector<UiElement>& elements, int w, int h, const Input* input) {
     if (!program_) return;
     begin(w, h);
-    for (const auto& e : elements) {
+    for (std::size_t i = coverIndex(elements, w, h, input); i < elements.size(); ++i) {
+        const UiElement& e = elements[i];
         const Object& o = *e.object;
         const Look look = lookOf(o, input);
         UiRect r = e.screen;

@@ -44,6 +44,8 @@ TextFit fitText(TextRaster& raster, const Text& t, const UiRect& box, double sca
 bool fitsBox(const TextFit& f, const UiRect& box);
 // A line whose reading starts on the right: its "left" alignment is the right.
 TextAnchor readingAlignment(TextRaster& raster, const Text& t);
+// The direction a text's paragraph is laid out in (Auto: its first strong letter's).
+TextDirection paragraphDirection(const Text& t);
 
 class UiRenderer {
 public:
@@ -55,8 +57,13 @@ public:
     bool ready() const { return program_ != 0; }
 
     // Draws `elements` (back to front) over what the frame holds. `input`
-    // (may be null) shows which pointer targets are held.
+    // (may be null) shows which pointer targets are held. Nothing under a
+    // cover (below) is drawn.
     void draw(const std::vector<UiElement>& elements, int widthPx, int heightPx, const Input* input);
+    // The index of the topmost element that hides the whole screen under it:
+    // a plain picture, fully opaque and square-cornered, over all of it (the
+    // loading screen). 0 when none does: then everything shows.
+    static std::size_t coverIndex(const std::vector<UiElement>& elements, int widthPx, int heightPx, const Input* input);
     // An open drop-down list, drawn over everything else.
     struct OpenList {
         const Dropdown* dropdown = nullptr;
@@ -90,7 +97,7 @@ private:
     void flush();
     // A texture of `pixels` (bytes), filtered smoothly and clamped at its edges.
     static Tex smoothTexture(int internalFormat, int w, int h, unsigned format, const void* pixels);
-    const Tex* textTexture(const std::string& s, int px, bool bold, int wrapWidth);
+    const Tex* textTexture(const std::string& s, int px, bool bold, int wrapWidth, TextDirection direction);
     const Tex* iconTexture(const std::string& name, double sizePx);
     void drawText(const Text& t, const UiRect& r, double scale, float alphaMul, bool shadow);
     void drawImage(const Image& img, const UiRect& r, double scale, float tint, float alphaMul);
@@ -107,7 +114,7 @@ private:
     unsigned batchTex_ = 0;
     std::uint64_t frame_ = 0;
     // Found by a tuple of references (std::less<>): a lookup copies no string.
-    std::map<std::tuple<std::string, int, bool, int>, Tex, std::less<>> texts_;
+    std::map<std::tuple<std::string, int, bool, int, int>, Tex, std::less<>> texts_;
     std::map<std::tuple<std::string, int>, Tex, std::less<>> icons_;
     std::map<std::string, unsigned, std::less<>> external_;
     // GL state put back after drawing.
