@@ -22,7 +22,13 @@
 namespace app {
 
 namespace {
-constexpr double kMargin = 1.3;        // room kept beside a traffic car
+// Room kept beside a traffic car, on top of both half widths. The planner's
+// paths follow the car closely enough for this; a wider berth (it was 1.3)
+// closes the gaps of dense traffic to it, and with every plan meeting a car
+// it can only take the least bad one. Over seeds 1-80 x 600 s of
+// bench/autopilot_drive.sh: 1.3 crashed 178 times, 1.0 119, 0.5 to 0.85
+// 86 to 97, 0.4 104, 0.3 112 and 0.0 245.
+constexpr double kMargin = 0.6;
 // A car met on the way costs far more than any coin is worth, the nearer
 // the more: no detour for coins runs into traffic.
 constexpr double kDanger = 1000.0;

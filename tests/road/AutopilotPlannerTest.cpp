@@ -39,6 +39,15 @@ TEST(AutopilotPlanner, ChoosesALineClearOfTrafficAndTowardsRewards) {
         {"a coin to the right", {}, {at(6.0, 80.0, 5.0)}, 4.5, 7.5},
         {"a coin behind a car: not through the car", {at(6.0, 50.0)}, {at(6.0, 80.0, 5.0)}, -16.0, 2.9},
         {"two cars leave a gap: through it", {at(-5.0, 60.0), at(5.0, 60.0), at(-13.0, 60.0), at(13.0, 60.0)}, {}, -1.0, 1.0},
+        // Two cars 6.8 m apart: with both half widths and the berth beside
+        // each, a lane 1.2 m wide is left for the car's middle. A berth of
+        // 1.3 m closes it, and with every line meeting a car the planner
+        // stays straight on into the row.
+        {"a row of cars right across, one gap off to the right: through it",
+         {at(-14.6, 100.0), at(-9.2, 100.0), at(-3.8, 100.0), at(1.6, 100.0), at(8.4, 100.0), at(13.8, 100.0)},
+         {},
+         4.0,
+         6.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
