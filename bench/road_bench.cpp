@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,9 +61,33 @@ BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_FullFrameEmptyRoad(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_FullFrameEmptyRoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Thread CPU time: the build machine is shared, and wall time there counts
+// the other jobs too.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs the autopilot's parts (the driver, its hands on the windows, the
+// shop's offers) in the frame's update, one after the other as they ran,
+// and adds up the time they take. Created after them, it runs after the few
+// objects spawned since the start; the drive is the autopilot's own all the
+// same.
+class TimedParts : public eng::Behaviour<TimedParts> {
+public:
+    std::vector<eng::Component*> parts;
+    double seconds = 0.0;
+    void update() override {
+        const double t0 = threadSeconds();
+        for (eng::Component* p : parts) p->update();
+        seconds += threadSeconds() - t0;
+    }
+};
+
 // The aims side by side, in one run: the whole frame with the autopilot, the
-// autopilot's own share (what it looks at and plans, timed on a copy of its
-// planner so the drive is not disturbed), and the game without it.
+// autopilot's own share (everything it does in a frame: the windows, the
+// offers, what it looks at and plans) and the game without it.
 void BM_FrameAutopilotAndGame(benchmark::State& state) {
     app::Game game;
     if (!startGame(state, game, false, "aims")) return;
@@ -73,35 +98,30 @@ void BM_FrameAutopilotAndGame(benchmark::State& state) {
         state.SkipWithError("no autopilot in the scene");
         return;
     }
-    // Thread CPU time: the build machine is shared, and wall time there
-    // counts the other jobs too.
-    auto now = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
-    double frameSeconds = 0.0, pilotSeconds = 0.0;
+    auto& timed = e.scene().create("TimedAutopilot").add<TimedParts>();
+    for (eng::Component* c : e.scene().allComponents())
+        if (&c->object() == holder && c->enabled() && c->framePhases() & eng::Component::kUpdate) {
+            timed.parts.push_back(c);
+            c->setEnabled(false);
+        }
+    double frameSeconds = 0.0;
     std::uint64_t n = 0;
+    const int searchesBefore = pilot->planner.searches;
     for (auto _ : state) {
-        const double t0 = now();
+        const double t0 = threadSeconds();
         e.frame(kFrame);
-        const double t1 = now();
-        app::DrivingPlanner planner = pilot->planner;
-        app::RoadView view = pilot->look();
-        view.time = e.services().time.time();
-        if (n % 3 == 0) planner.choose(view);  // it plans every third frame
-        benchmark::DoNotOptimize(planner.steerFor(view));
-        const double t2 = now();
-        frameSeconds += t1 - t0;
-        pilotSeconds += t2 - t1;
+        frameSeconds += threadSeconds() - t0;
         ++n;
     }
     const double frameUs = frameSeconds / static_cast<double>(n) * 1e6;
-    const double pilotUs = pilotSeconds / static_cast<double>(n) * 1e6;
+    const double pilotUs = timed.seconds / static_cast<double>(n) * 1e6;
     state.counters["frame_us"] = frameUs;
     state.counters["autopilot_us"] = pilotUs;
     state.counters["game_us"] = frameUs - pilotUs;
     state.counters["x_realtime"] = kFrame * 1e6 / frameUs;
+    // How often the planner weighs all its plans: the bulk of its cost.
+    state.counters["searches_per_frame"] =
+        static_cast<double>(pilot->planner.searches - searchesBefore) / static_cast<double>(n);
 }
 BENCHMARK(BM_FrameAutopilotAndGame)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->MeasureProcessCPUTime();
 

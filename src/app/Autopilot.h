@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+class BonusPickupControl;
 class Car;
 class CarButtonPosition;
+class CoinControl;
 class CarControl;
 class DisplayBonusControl;
 namespace eng {
@@ -59,7 +61,19 @@ public:
     };
     // Chooses the line, then the button for it.
     Plan plan(const RoadView& view);
+    // The full search: every plan weighed against the one in hand.
     void choose(const RoadView& view);
+    // A frame's planning: the plan in hand is checked against what is seen
+    // now, and the full search is made only when that plan runs into traffic
+    // (at once, unless the last search found no way clear of it: then every
+    // few frames) or when it has not been made for a while.
+    void follow(const RoadView& view);
+    static constexpr int kSearchEvery = 8;     // frames
+    static constexpr int kCorneredEvery = 3;   // frames
+    int searches = 0;                          // full searches made
+    // Whether heading for `first`, then from `switchAt` on for `then`, meets
+    // any of the traffic ahead.
+    bool meetsTraffic(const RoadView& view, double first, double then, double switchAt) const;
     int steerFor(const RoadView& view) const;
     double target() const { return target_; }
     double lastCost = 0.0;  // of the plan chosen last: above about 20 it meets traffic
@@ -70,7 +84,9 @@ public:
     static constexpr double kStep = 0.05;
     static constexpr int kSamples = 140;  // 7 s ahead
     static constexpr double kSwitchAt = 1.5;  // s: when a two-line plan takes its second line
-    void path(const RoadView& view, double first, double then, double switchAt, double out[kSamples]) const;
+    // (The first `samples` of them.)
+    void path(const RoadView& view, double first, double then, double switchAt, float out[kSamples],
+              int samples = kSamples) const;
     // Cost of heading for `first`, then from `switchAt` on for `then`:
     // danger of the traffic met on the way, less what is collected, plus
     // the steering it takes.
@@ -99,6 +115,8 @@ private:
     double then_ = 0.0;        // ... and the one after it
     double switchTime_ = 0.0;  // when, in game seconds
     bool hasTarget_ = false;
+    int sinceSearch_ = 0;      // frames
+    bool cornered_ = false;    // the last search found every plan meeting traffic
 };
 
 // The driver in the scene: each frame it looks, plans and sets the steering
@@ -122,6 +140,7 @@ public:
 
     // What the driver sees now.
     RoadView look() const;
+    void look(RoadView& into) const;
     // A press of the left (-1) or right (+1) button, or a release (0).
     void press(int side);
 
@@ -130,12 +149,22 @@ private:
         eng::Object* object;
         double halfWidth, halfLength;
         int kind;  // 0 traffic, else what it is worth steering for
+        const CoinControl* coin;
+        const BonusPickupControl* bonus;
     };
     void gather();
+    // Which of the seen things are shown and near enough the view to look
+    // at in the frames to come: the pools place things far ahead, so a
+    // sweep every few frames misses nothing coming into view.
+    void sweep(double z);
+    static constexpr int kSweepEvery = 6;        // frames
+    static constexpr double kSweepReach = 40.0;  // m beyond the view, ahead and behind
 
-    static constexpr int kFramesPerLook = 3;
     std::vector<Seen> seen_;
-    std::uint64_t frames_ = 0;
+    std::vector<std::uint32_t> near_;  // into seen_
+    int sinceSweep_ = kSweepEvery;
+    double sweptAt_ = 0.0;
+    RoadView view_;
     std::size_t gatheredAt_ = 0;  // the scene's object count when gathered
     int crashesSeen_ = 0;
 };

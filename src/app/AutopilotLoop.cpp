@@ -6,9 +6,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
+#include "run/Car.h"
+#include "run/EventManager.h"
 #include "run/MenuWindowControl.h"
-#include "scene/FlowState.h"
 #include "scene/WindowStyle.h"
+#include "shell/InterfaceManager_v2.h"
 
 #include <algorithm>
 
@@ -25,6 +27,63 @@ int priceOf(const char* kind, int n) {
 
 }  // namespace
 
+eng::Object* WindowHandle::object(eng::Scene& s) {
+    if (!looked_) {
+        object_ = scene::style::findPath(s, path_);
+        looked_ = true;
+    }
+    return object_;
+}
+
+bool WindowHandle::shown(eng::Scene& s) {
+    const eng::Object* o = object(s);
+    return o && o->activeInHierarchy();
+}
+
+const char* runStateName(RunState s) {
+    switch (s) {
+        case RunState::Starting: return "Starting";
+        case RunState::Lobby: return "Lobby";
+        case RunState::StartScreen: return "Start screen";
+        case RunState::Running: return "Running";
+        case RunState::Paused: return "Paused";
+        case RunState::Crashing: return "Crashing";
+        case RunState::CrashWindow: return "Crash window";
+    }
+    return "";
+}
+
+RunState RunStateReader::read(eng::Scene& s) {
+    if (!found_) {
+        found_ = true;
+        for (eng::Component* c : s.allComponents())
+            if (auto* m = dynamic_cast<const InterfaceManager_v2*>(c)) {
+                shell_ = m;
+                break;
+            }
+        auto named = [&s](const char* n) -> const eng::Object* { return scene::style::findAny(s, n); };
+        loading_ = named("WindowLoading");
+        crash_ = named("WindowCrash");
+        start_ = named("WindowStart");
+        menu_ = named("WindowMenu");
+        events_ = named("EventManager");
+        player_ = named("Player");
+        race_ = events_ ? events_->get<EventManager>() : nullptr;
+        car_ = player_ ? player_->get<Car>() : nullptr;
+    }
+    auto shown = [](const eng::Object* o) { return o && o->activeInHierarchy(); };
+    const bool shell = shell_ && shell_->object().activeInHierarchy();
+    if ((shell && !shell_->loaded()) || shown(loading_)) return RunState::Starting;
+    if (shown(crash_)) return RunState::CrashWindow;
+    if (shown(start_)) return RunState::StartScreen;
+    const bool race = shown(events_) && race_ && race_->raceIsRun;
+    if (shown(menu_)) return race ? RunState::Paused : RunState::Lobby;
+    if (!race) return RunState::Lobby;
+    // From the crash until the new game the wreck burns.
+    if (shown(player_) && car_ && car_->fireCar && car_->fireCar->activeInHierarchy()) return RunState::Crashing;
+    return RunState::Running;
+}
+
 int AutopilotLoop::itemsOwned() const {
     int n = 0;
     for (int i = 1; i <= 10; ++i) {
@@ -36,13 +95,14 @@ int AutopilotLoop::itemsOwned() const {
 
 void AutopilotLoop::start() { lastBalance_ = store().getInt("Player Score"); }
 
-bool AutopilotLoop::shown(const std::string& path) const {
-    eng::Object* o = scene::style::findPath(scene(), path);
-    return o && o->activeInHierarchy();
+bool AutopilotLoop::shown(WindowHandle& w) { return w.shown(scene()); }
+
+WindowHandle& AutopilotLoop::handle(const std::string& path) {
+    return made_.try_emplace(path, path).first->second;
 }
 
-bool AutopilotLoop::tap(const std::string& path) {
-    eng::Object* o = scene::style::findPath(scene(), path);
+bool AutopilotLoop::tap(WindowHandle& w) {
+    eng::Object* o = w.object(scene());
     if (!o || !o->activeInHierarchy()) return false;
     const auto* b = o->get<eng::Button>();
     if (!b || !b->interactable) return false;
@@ -50,7 +110,7 @@ bool AutopilotLoop::tap(const std::string& path) {
     const int id = in.newPointerId();
     in.queuePointerDown(id, o);
     in.queuePointerUp(id, o);
-    taps.push_back(path);
+    taps.push_back(w.path());
     nextTap_ = time().time() + tapGap;
     return true;
 }
@@ -76,7 +136,7 @@ void AutopilotLoop::inGarage() {
     const bool owned = !target_.empty() && store().getInt("Lock" + target_.substr(0, 3) + "_" + target_.substr(3)) == 1;
     if (target_.empty() || owned || browses_ > browseLimit) {
         if (owned) ++purchases;
-        if (tap("WindowMenu/ButtonClose")) {
+        if (tap(menuClose_)) {
             target_.clear();
             browses_ = 0;
             visitedAtRun_ = runs;
@@ -84,9 +144,9 @@ void AutopilotLoop::inGarage() {
         return;
     }
     // Its buy button shows while its preview does: browse until it is there.
-    if (tap("WindowMenu/" + target_ + "_Press")) return;
+    if (tap(handle("WindowMenu/" + target_ + "_Press"))) return;
     ++browses_;
-    tap("WindowMenu/Button_Next" + target_.substr(0, 3));
+    tap(handle("WindowMenu/Button_Next" + target_.substr(0, 3)));
 }
 
 void AutopilotLoop::update() {
@@ -94,58 +154,58 @@ void AutopilotLoop::update() {
     if (balance > lastBalance_) coinsEarned += balance - lastBalance_;
     lastBalance_ = balance;
 
-    const std::string state = scene::runState(scene());
-    if (state != lastState_) {
-        if (state == "Running" && (lastState_ == "Start screen" || lastState_ == "Crash window")) {
+    using S = RunState;
+    const S state = state_ = reader_.read(scene());
+    if (!seenState_ || state != lastState_) {
+        if (seenState_ && state == S::Running && (lastState_ == S::StartScreen || lastState_ == S::CrashWindow)) {
             ++runs;
-            if (lastState_ == "Crash window") ++newGames;
+            if (lastState_ == S::CrashWindow) ++newGames;
             runningSince_ = time().time();
         }
-        if (state == "Crash window") x2Tried_ = false;
-        if (state == "Paused" && lastState_ != "Paused") ++garageVisits;
+        if (state == S::CrashWindow) x2Tried_ = false;
+        if (state == S::Paused) ++garageVisits;
         lastState_ = state;
+        seenState_ = true;
         // A player takes in a new screen before tapping on it.
         nextTap_ = std::max(nextTap_, time().time() + tapGap);
     }
     if (time().time() < nextTap_) return;
     // The windows shown for their first second are not for tapping: a player
     // waits for the loading screen to give way to the lobby.
-    if (state == "Starting") return;
+    if (state == S::Starting) return;
 
     // Whatever stands in the way first.
-    if (tap("WindowRate/Close") || tap("WindowRateApp/Later") || tap("WindowShare/Close") ||
-        tap("WindowNoMoney/ButtonClose"))
-        return;
-    if (shown("WindowVideo")) {
+    if (tap(rateClose_) || tap(rateLater_) || tap(shareClose_) || tap(noMoneyClose_)) return;
+    if (shown(video_)) {
         // Watched to its end, then closed with its close button.
-        const auto* video = scene().findComponent<eng::RewardedVideoService>();
-        if (video && video->clipEnded()) tap("WindowVideo/ButtonCloseVideo");
+        if (!videoService_) videoService_ = scene().findComponent<eng::RewardedVideoService>();
+        if (videoService_ && videoService_->clipEnded()) tap(videoClose_);
         return;
     }
-    if (tap("WindowReward/ButtonOk")) return;
-    if (shown("WindowShop") || shown("WindowBonusTime")) return;  // the shop's offers: AutopilotOffers
+    if (tap(rewardOk_)) return;
+    if (shown(shop_) || shown(bonusTime_)) return;  // the shop's offers: AutopilotOffers
 
-    if (state == "Lobby") {
-        if (shown("WindowMenu")) {
-            tap("WindowMenu/ButtonClose");
+    if (state == S::Lobby) {
+        if (shown(menu_)) {
+            tap(menuClose_);
             return;
         }
-        tap("WindowLobby/Button_RunGame");
-    } else if (state == "Start screen") {
-        tap("WindowStart/SkipWindow");
-    } else if (state == "Crash window") {
+        tap(runGame_);
+    } else if (state == S::StartScreen) {
+        tap(skipStart_);
+    } else if (state == S::CrashWindow) {
         if (!x2Tried_) {
             x2Tried_ = true;
-            if (tap("WindowCrash/ButtonX2")) {
+            if (tap(x2_)) {
                 ++x2Taken;
                 return;
             }
         }
-        tap("WindowCrash/ButtonOk");
-    } else if (state == "Running") {
+        tap(crashOk_);
+    } else if (state == S::Running) {
         const bool due = runs > 0 && runs % garageEvery == 0 && visitedAtRun_ != runs;
-        if (due && time().time() - runningSince_ >= pauseAfter) tap("Hud/ButtonMenu");
-    } else if (state == "Paused") {
+        if (due && time().time() - runningSince_ >= pauseAfter) tap(hudMenu_);
+    } else if (state == S::Paused) {
         inGarage();
     }
 }

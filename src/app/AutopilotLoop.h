@@ -10,10 +10,53 @@
 
 #include "platform/core/Component.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
+class Car;
+class EventManager;
+class InterfaceManager_v2;
+namespace eng {
+class RewardedVideoService;
+}
+
 namespace app {
+
+// One object of the interface by its path, as scene::style::findPath finds
+// it, looked up the first time it is asked for: the windows and their
+// buttons are built with the scene and live for the whole launch, so no
+// frame needs to ask for them by name again.
+class WindowHandle {
+public:
+    explicit WindowHandle(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+    eng::Object* object(eng::Scene& s);
+    bool shown(eng::Scene& s);
+
+private:
+    std::string path_;
+    eng::Object* object_ = nullptr;
+    bool looked_ = false;
+};
+
+// Where the game is in its loop: the states scene::runState names, read
+// from objects found once.
+enum class RunState { Starting, Lobby, StartScreen, Running, Paused, Crashing, CrashWindow };
+const char* runStateName(RunState s);  // as scene::runState spells it
+
+class RunStateReader {
+public:
+    RunState read(eng::Scene& s);
+
+private:
+    bool found_ = false;
+    const InterfaceManager_v2* shell_ = nullptr;
+    const eng::Object *loading_ = nullptr, *crash_ = nullptr, *start_ = nullptr, *menu_ = nullptr;
+    const eng::Object *events_ = nullptr, *player_ = nullptr;
+    const EventManager* race_ = nullptr;
+    const Car* car_ = nullptr;
+};
 
 class AutopilotLoop : public eng::Behaviour<AutopilotLoop> {
 public:
@@ -35,9 +78,12 @@ public:
     void start() override;
     void update() override;
 
-    bool shown(const std::string& path) const;
-    // Taps a shown, interactable button at `path`; false when there is none.
-    bool tap(const std::string& path);
+    bool shown(WindowHandle& w);
+    // Taps a shown, interactable button; false when there is none.
+    bool tap(WindowHandle& w);
+    // The handle for a path made up as the loop goes (the garage's items).
+    WindowHandle& handle(const std::string& path);
+    RunState state() const { return state_; }  // as read at this frame's update
 
 private:
     void inGarage();
@@ -45,7 +91,18 @@ private:
     // "Car3", "Map2", or "" for none.
     std::string choice() const;
 
-    std::string lastState_;
+    RunStateReader reader_;
+    RunState state_ = RunState::Starting;
+    RunState lastState_ = RunState::Starting;
+    bool seenState_ = false;  // lastState_ holds a state read
+    std::map<std::string, WindowHandle> made_;
+    const eng::RewardedVideoService* videoService_ = nullptr;
+    WindowHandle rateClose_{"WindowRate/Close"}, rateLater_{"WindowRateApp/Later"}, shareClose_{"WindowShare/Close"},
+        noMoneyClose_{"WindowNoMoney/ButtonClose"}, video_{"WindowVideo"}, videoClose_{"WindowVideo/ButtonCloseVideo"},
+        rewardOk_{"WindowReward/ButtonOk"}, shop_{"WindowShop"}, bonusTime_{"WindowBonusTime"}, menu_{"WindowMenu"},
+        menuClose_{"WindowMenu/ButtonClose"}, runGame_{"WindowLobby/Button_RunGame"},
+        skipStart_{"WindowStart/SkipWindow"}, x2_{"WindowCrash/ButtonX2"}, crashOk_{"WindowCrash/ButtonOk"},
+        hudMenu_{"Hud/ButtonMenu"};
     double nextTap_ = 0.0;
     double runningSince_ = 0.0;
     int visitedAtRun_ = 0;

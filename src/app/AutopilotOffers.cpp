@@ -5,7 +5,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
-#include "scene/FlowState.h"
 #include "scene/WindowStyle.h"
 #include "windows/LineShopPromoPack.h"
 #include "windows/RewardWindowControl.h"
@@ -15,6 +14,10 @@
 namespace app {
 
 void AutopilotOffers::start() {
+    for (std::size_t n = 1; n <= 10; ++n) {
+        carKeys_[n] = "LockCar_" + std::to_string(n);
+        mapKeys_[n] = "LockMap_" + std::to_string(n);
+    }
     carOwnedAt.fill(-1.0);
     mapOwnedAt.fill(-1.0);
     lastLevelCoins_ = store().getInt("PlayerLevelScore");
@@ -25,10 +28,10 @@ long AutopilotOffers::crashBonusCoins() const {
     return std::max(0L, earned - pickupsSoFar() - x2Coins - freeCoins - bonusCoins);
 }
 
-bool AutopilotOffers::shown(const std::string& path) const { return loop && loop->shown(path); }
+bool AutopilotOffers::shown(WindowHandle& w) { return w.shown(scene()); }
 
-bool AutopilotOffers::tap(const std::string& path) {
-    if (!loop || !loop->tap(path)) return false;
+bool AutopilotOffers::tap(WindowHandle& w) {
+    if (!loop || !loop->tap(w)) return false;
     nextTap_ = time().time() + tapGap;
     return true;
 }
@@ -44,62 +47,70 @@ void AutopilotOffers::keepBooks() {
     lastAdFree_ = adFree;
     lastBonus_ = bonus;
     // The crash window's video pays twice the run's coins through the reward window.
-    const bool reward = shown("WindowReward");
-    if (reward && !rewardShown_)
-        if (eng::Object* w = scene::style::findAny(scene(), "WindowReward"))
-            if (auto* r = w->get<RewardWindowControl>(); r && r->crash) x2Coins += 2L * level;
+    if (!lookedUp_) {
+        lookedUp_ = true;
+        if (const eng::Object* w = scene::style::findAny(scene(), "WindowReward"))
+            rewardControl_ = w->get<RewardWindowControl>();
+        if (const eng::Object* l = scene::style::findAny(scene(), "LineShopPromoPack"))
+            promoLine_ = l->get<LineShopPromoPack>();
+    }
+    const bool reward = shown(reward_);
+    if (reward && !rewardShown_ && rewardControl_ && rewardControl_->crash) x2Coins += 2L * level;
     rewardShown_ = reward;
+    // Cars and maps are bought in the garage and the shop: asked every frame
+    // while one of them is open, else once a second.
+    const bool buying = shown(menu_) || shown(shop_);
+    if (!buying && ++sinceOwned_ < 60) return;
+    sinceOwned_ = 0;
     const double hour = time().time() / 3600.0;
-    // Only what is not owned yet is asked for: this runs every frame.
+    // Only what is not owned yet is asked for.
     for (std::size_t n = 1; n <= 10; ++n) {
-        if (carOwnedAt[n] < 0.0 && (n == 1 || store().getInt("LockCar_" + std::to_string(n)) == 1))
+        if (carOwnedAt[n] < 0.0 && (n == 1 || store().getInt(carKeys_[n]) == 1))
             carOwnedAt[n] = hour;
-        if (mapOwnedAt[n] < 0.0 && (n == 1 || store().getInt("LockMap_" + std::to_string(n)) == 1))
+        if (mapOwnedAt[n] < 0.0 && (n == 1 || store().getInt(mapKeys_[n]) == 1))
             mapOwnedAt[n] = hour;
     }
 }
 
 void AutopilotOffers::inShop() {
-    if (tap("WindowShop/ButtonFreeCoins")) {
+    if (tap(freeCoins_)) {
         ++freeCoinsTaken;
         return;
     }
-    if (tap("WindowShop/ButtonBonus")) {
+    if (tap(bonus_)) {
         ++bonusesTaken;
         return;
     }
-    if (shown("WindowShop/LineShopPromoPack/BuyPack")) {
-        eng::Object* buy = scene::style::findPath(scene(), "WindowShop/LineShopPromoPack/BuyPack");
-        const eng::Text* price = buy ? scene::style::buttonText(*buy) : nullptr;
+    if (shown(buyPack_)) {
+        const eng::Text* price = scene::style::buttonText(*buyPack_.object(scene()));
         const int cost = price ? std::atoi(price->text.c_str()) : 0;
-        const auto* line = scene::style::findAny(scene(), "LineShopPromoPack");
-        const auto* l = line ? line->get<LineShopPromoPack>() : nullptr;
-        if (l && l->waiting()) return;  // paid; the line moves on in a moment
-        if (cost > 0 && store().getInt("Player Score") >= cost && tap("WindowShop/LineShopPromoPack/BuyPack")) {
+        if (promoLine_ && promoLine_->waiting()) return;  // paid; the line moves on in a moment
+        if (cost > 0 && store().getInt("Player Score") >= cost && tap(buyPack_)) {
             ++packsBought;
             return;
         }
     }
-    if (tap("WindowShop/ButtonClose")) shopDone_ = true;
+    if (tap(shopClose_)) shopDone_ = true;
 }
 
 void AutopilotOffers::update() {
     keepBooks();
-    const std::string state = scene::runState(scene());
-    if (state != lastState_) {
-        if (state == "Paused") shopDone_ = false;
+    const RunState state = reader_.read(scene());
+    if (!seenState_ || state != lastState_) {
+        if (state == RunState::Paused) shopDone_ = false;
         lastState_ = state;
+        seenState_ = true;
     }
-    if (state != "Paused" || time().time() < nextTap_) return;
+    if (state != RunState::Paused || time().time() < nextTap_) return;
     // What the shop opened: the bonus window's OK; the reward window and the
     // video are the loop's.
-    if (tap("WindowBonusTime/ButtonOk")) return;
-    if (shown("WindowBonusTime") || shown("WindowVideo") || shown("WindowReward") || shown("WindowNoMoney")) return;
-    if (shown("WindowShop")) {
+    if (tap(bonusOk_)) return;
+    if (shown(bonusTime_) || shown(video_) || shown(reward_) || shown(noMoney_)) return;
+    if (shown(shop_)) {
         inShop();
         return;
     }
-    if (!shopDone_ && tap("WindowMenu/ButtonShop")) ++shopVisits;
+    if (!shopDone_ && tap(openShop_)) ++shopVisits;
 }
 
 scene::ReportObject offersReport(const AutopilotOffers& o) {

@@ -9,15 +9,17 @@
 // It also keeps the balance report's books: where the coins came from and
 // the game hour at which each car and map was owned.
 
+#include "app/AutopilotLoop.h"
 #include "platform/core/Component.h"
 #include "scene/Report.h"
 
 #include <array>
 #include <string>
 
-namespace app {
+class LineShopPromoPack;
+class RewardWindowControl;
 
-class AutopilotLoop;
+namespace app {
 
 class AutopilotOffers : public eng::Behaviour<AutopilotOffers> {
 public:
@@ -42,12 +44,25 @@ public:
     void update() override;
 
 private:
-    bool tap(const std::string& path);
-    bool shown(const std::string& path) const;
+    bool tap(WindowHandle& w);
+    bool shown(WindowHandle& w);
     void keepBooks();
     void inShop();
 
-    std::string lastState_;
+    RunStateReader reader_;
+    RunState lastState_ = RunState::Starting;
+    bool seenState_ = false;
+    WindowHandle bonusOk_{"WindowBonusTime/ButtonOk"}, bonusTime_{"WindowBonusTime"}, video_{"WindowVideo"},
+        reward_{"WindowReward"}, noMoney_{"WindowNoMoney"}, shop_{"WindowShop"},
+        freeCoins_{"WindowShop/ButtonFreeCoins"}, bonus_{"WindowShop/ButtonBonus"},
+        buyPack_{"WindowShop/LineShopPromoPack/BuyPack"}, shopClose_{"WindowShop/ButtonClose"},
+        openShop_{"WindowMenu/ButtonShop"}, menu_{"WindowMenu"};
+    int sinceOwned_ = 60;  // frames since the owned cars and maps were asked for
+    bool lookedUp_ = false;  // the two windows' own controls below
+    const RewardWindowControl* rewardControl_ = nullptr;
+    const LineShopPromoPack* promoLine_ = nullptr;
+    // "LockCar_N" and "LockMap_N", made once: asked every frame.
+    std::array<std::string, 11> carKeys_, mapKeys_;
     double nextTap_ = 0.0;
     bool shopDone_ = false;  // this garage visit
     int lastLevelCoins_ = 0;

@@ -39,6 +39,15 @@ TEST(AutopilotPlanner, ChoosesALineClearOfTrafficAndTowardsRewards) {
         {"a coin to the right", {}, {at(6.0, 80.0, 5.0)}, 4.5, 7.5},
         {"a coin behind a car: not through the car", {at(6.0, 50.0)}, {at(6.0, 80.0, 5.0)}, -16.0, 2.9},
         {"two cars leave a gap: through it", {at(-5.0, 60.0), at(5.0, 60.0), at(-13.0, 60.0), at(13.0, 60.0)}, {}, -1.0, 1.0},
+        // Two cars 6.8 m apart: with both half widths and the berth beside
+        // each, a lane 1.2 m wide is left for the car's middle. A berth of
+        // 1.3 m closes it, and with every line meeting a car the planner
+        // stays straight on into the row.
+        {"a row of cars right across, one gap off to the right: through it",
+         {at(-14.6, 100.0), at(-9.2, 100.0), at(-3.8, 100.0), at(1.6, 100.0), at(8.4, 100.0), at(13.8, 100.0)},
+         {},
+         4.0,
+         6.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +114,46 @@ TEST(AutopilotPlanner, ChoosesExactlyWhatAFullSearchByCostChooses) {
         EXPECT_EQ(fast.target(), bestFirst);
         EXPECT_EQ(fast.lastCost, best);
     }
+}
+
+// Between full searches the planner only checks the line in hand: a car
+// turning up in that line sends it searching in the same frame; otherwise it
+// searches every kSearchEvery frames, and with every way blocked, every
+// kCorneredEvery frames.
+TEST(AutopilotPlanner, FollowSearchesAgainAtOnceWhenTheLineInHandMeetsTraffic) {
+    using P = app::DrivingPlanner;
+    P planner;
+    app::RoadView v = road();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            planner.follow(v);
+            v.z += v.speed / 60.0;
+            v.time += 1.0 / 60.0;
+        }
+    };
+    auto ahead = [&](double x, double dz) {
+        app::RoadView::Thing t = at(x, 0.0);
+        t.z = v.z + dz;
+        return t;
+    };
+
+    frames(P::kSearchEvery + 1);
+    EXPECT_EQ(planner.searches, 2) << "the empty road: the first frame, then one every kSearchEvery";
+    ASSERT_EQ(planner.target(), 0.0);
+
+    v.obstacles = {ahead(0.0, 60.0)};
+    int before = planner.searches;
+    frames(1);
+    EXPECT_EQ(planner.searches, before + 1) << "searched in the frame the car turned up";
+    EXPECT_GE(std::abs(planner.target()), 2.0) << "and headed off its line";
+
+    // A row of cars across the whole road, near: no plan gets by.
+    v.obstacles.clear();
+    for (double x = P::kLeft; x <= P::kRight + 1.0; x += 2.0) v.obstacles.push_back(ahead(x, 30.0));
+    before = planner.searches;
+    frames(3 * P::kCorneredEvery);
+    EXPECT_GE(planner.searches, before + 3) << "it keeps looking for a way out";
+    EXPECT_LE(planner.searches, before + 4) << "but not in every frame";
 }
 
 }  // namespace
