@@ -11,6 +11,7 @@
 #include "run/SoundListControl.h"
 #include "scene/Look.h"
 #include "scene/LookPalette.h"
+#include "scene/RoadContent.h"
 #include "scene/SafePalette.h"
 #include "scene/Sounds.h"
 #include "scene/WindowStyle.h"
@@ -254,6 +255,11 @@ void buildSettings(eng::Engine& engine, const SceneOptions&, BuiltScene& out) {
     };
     for (const auto& p : pieces)
         meshes.swaps.push_back({p.usual, [p] { return look::recoloured(p.usual, p.safe, p.which); }, nullptr});
+    namespace rc = road_content;
+    meshes.tints = {{rc::kBurstX5, safe::kX5},
+                    {rc::kBurstMagnet, safe::kMagnet},
+                    {rc::kBurstGhost, safe::kGhost},
+                    {rc::kBurstPortal, safe::kPortal}};
     c.meshes = &meshes;
 
     // The way in: a round button on the garage's top row, left of the shop;

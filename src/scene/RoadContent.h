@@ -8,6 +8,7 @@
 // crosses one placement window (300 units) in about 11 s.
 
 #include "platform/core/Math.h"
+#include "platform/core/Ui.h"
 #include "scene/WorldLayers.h"
 
 class AddControl;
@@ -17,6 +18,15 @@ class Scene;
 }  // namespace eng
 
 namespace scene::road_content {
+
+// ---- The burst a bonus pickup flashes into when taken ----
+// Each in its pickup's own colour; the colour-blind-safe palette swaps them
+// with the pickups, so the flash never names a different pickup than the
+// one just taken.
+constexpr eng::Color kBurstX5{1.0f, 0.5f, 0.0f, 1.0f};
+constexpr eng::Color kBurstMagnet{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr eng::Color kBurstGhost{0.7f, 0.9f, 1.0f, 1.0f};
+constexpr eng::Color kBurstPortal{0.6f, 0.2f, 0.9f, 1.0f};
 
 // ---- Physics layers ----
 constexpr int kTrafficLayer = layers::kTraffic;  // traffic bodies: the layer the ghost switches off against the car's

@@ -188,11 +188,11 @@ eng::Object& makeBonus(eng::Scene& s, Bonus kind, AddControl* settings) {
         bool spins;
     };
     static const Kind kinds[] = {
-        {"X5Coin", "x5", look::x5Pickup, "pickup", "burst", {1.0f, 0.5f, 0.0f, 1.0f}, kPickupRadius, kPickupHeight, true},
-        {"Magnet", "Magnet", look::magnetPickup, "pickup", "burst", {0.9f, 0.1f, 0.1f, 1.0f}, kPickupRadius, kPickupHeight, true},
-        {"Ghost", "Ghost", look::ghostPickup, "pickup", "burst", {0.7f, 0.9f, 1.0f, 1.0f}, kPickupRadius, kPickupHeight, true},
+        {"X5Coin", "x5", look::x5Pickup, "pickup", "burst", kBurstX5, kPickupRadius, kPickupHeight, true},
+        {"Magnet", "Magnet", look::magnetPickup, "pickup", "burst", kBurstMagnet, kPickupRadius, kPickupHeight, true},
+        {"Ghost", "Ghost", look::ghostPickup, "pickup", "burst", kBurstGhost, kPickupRadius, kPickupHeight, true},
         // The portal stands facing the car: it does not spin.
-        {"Portal", "Portal", look::portalPickup, "portal", "portal", {0.6f, 0.2f, 0.9f, 1.0f}, kPortalRadius, kPortalHeight, false},
+        {"Portal", "Portal", look::portalPickup, "portal", "portal", kBurstPortal, kPortalRadius, kPortalHeight, false},
     };
     const Kind& k = kinds[static_cast<int>(kind)];
     eng::Object& o = s.createTemplate(k.name);

@@ -6,13 +6,25 @@ void PaletteMeshes::watch() {
     watching_ = true;
 }
 
-void PaletteMeshes::apply(eng::MeshRenderer& r) const {
-    for (const Swap& s : swaps) {
-        const eng::MeshPtr& from = on_ ? s.usual : s.safe;
-        if (r.mesh && r.mesh == from) {
-            r.mesh = on_ ? s.safe : s.usual;
-            return;
+namespace {
+bool same(const eng::Color& a, const eng::Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
+void PaletteMeshes::apply(eng::Component& c) const {
+    if (auto* r = dynamic_cast<eng::MeshRenderer*>(&c)) {
+        for (const Swap& s : swaps) {
+            const eng::MeshPtr& from = on_ ? s.usual : s.safe;
+            if (r->mesh && r->mesh == from) {
+                r->mesh = on_ ? s.safe : s.usual;
+                return;
+            }
         }
+    } else if (auto* p = dynamic_cast<eng::ParticleSystem*>(&c)) {
+        for (const Tint& t : tints)
+            if (same(p->color, on_ ? t.usual : t.safe)) {
+                p->color = on_ ? t.safe : t.usual;
+                return;
+            }
     }
 }
 
@@ -26,8 +38,7 @@ void PaletteMeshes::setOn(bool on) {
     if (on_)
         for (Swap& s : swaps)
             if (!s.safe && s.make) s.safe = s.make();
-    for (eng::Component* c : scene().allComponents())
-        if (auto* r = dynamic_cast<eng::MeshRenderer*>(c)) apply(*r);
+    for (eng::Component* c : scene().allComponents()) apply(*c);
 }
 
 void PaletteMeshes::onDestroy() {
@@ -37,6 +48,5 @@ void PaletteMeshes::onDestroy() {
 
 void PaletteMeshes::componentAdded(eng::Component& c) {
     // Copies of the pools' templates come with the usual meshes.
-    if (!on_) return;
-    if (auto* r = dynamic_cast<eng::MeshRenderer*>(&c)) apply(*r);
+    if (on_) apply(c);
 }

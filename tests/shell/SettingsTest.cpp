@@ -9,6 +9,7 @@
 #include "platform/core/Render.h"
 #include "scene/BuildScene.h"
 #include "scene/Look.h"
+#include "scene/RoadContent.h"
 #include "scene/SafePalette.h"
 #include "scene/WindowStyle.h"
 #include "shell/SettingsControl.h"
@@ -265,6 +266,24 @@ TEST_F(Settings, ThePalettesColoursReachThePickupsAndCoinsOnTheRoadAndThoseToCom
         {"coin worth most", scene::look::coin(2), scene::safe::kCoinRed, true},
         {"coin in the x5 look", scene::look::coinX5Look(1), scene::safe::kCoinRed, true},
     };
+    // The bursts the bonus pickups flash into when taken.
+    const struct {
+        const char* what;
+        eng::Color usual, safe;
+    } bursts[] = {
+        {"x5 burst", scene::road_content::kBurstX5, scene::safe::kX5},
+        {"magnet burst", scene::road_content::kBurstMagnet, scene::safe::kMagnet},
+        {"ghost burst", scene::road_content::kBurstGhost, scene::safe::kGhost},
+        {"portal burst", scene::road_content::kBurstPortal, scene::safe::kPortal},
+    };
+    auto same = [](const eng::Color& a, const eng::Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    // How many particle systems of the scene wear `c`.
+    auto wearing = [&](const eng::Color& c) {
+        int n = 0;
+        for (eng::Component* comp : engine->scene().allComponents())
+            if (auto* ps = dynamic_cast<eng::ParticleSystem*>(comp)) n += same(ps->color, c);
+        return n;
+    };
     // What the scene draws of each piece: every renderer's mesh that is the
     // usual one or was made from it.
     auto drawn = [&](const Piece& p, bool& anyUsual) {
@@ -282,6 +301,8 @@ TEST_F(Settings, ThePalettesColoursReachThePickupsAndCoinsOnTheRoadAndThoseToCom
         eng::Object& probe = engine->scene().createTemplate("Probe");
         for (const Piece& p : pieces)
             engine->scene().createTemplate(std::string("Probe ") + p.what, &probe).add<eng::MeshRenderer>().mesh = p.usual;
+        for (const auto& b : bursts)
+            engine->scene().createTemplate(std::string("Probe ") + b.what, &probe).add<eng::ParticleSystem>().color = b.usual;
         engine->scene().instantiate(probe, eng::Vec3{});
     };
     launch();
@@ -303,6 +324,10 @@ TEST_F(Settings, ThePalettesColoursReachThePickupsAndCoinsOnTheRoadAndThoseToCom
                 EXPECT_LT(k, static_cast<int>(p.usual->colors.size())) << p.what << ": the red goes";
             }
         }
+        for (const auto& b : bursts) {
+            EXPECT_EQ(wearing(b.usual), 0) << b.what << (restart ? " after a restart" : "");
+            EXPECT_GE(wearing(b.safe), 2) << b.what << ": the road's and the copy's";
+        }
     }
     // Off again: the usual meshes everywhere.
     openPanel();
@@ -313,6 +338,7 @@ TEST_F(Settings, ThePalettesColoursReachThePickupsAndCoinsOnTheRoadAndThoseToCom
         EXPECT_TRUE(drawn(p, anyUsual).empty()) << p.what;
         EXPECT_TRUE(anyUsual) << p.what;
     }
+    for (const auto& b : bursts) EXPECT_GE(wearing(b.usual), 2) << b.what;
 }
 
 // A map's name over its preview is a word like any other of the garage.
