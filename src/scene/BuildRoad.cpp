@@ -161,7 +161,7 @@ void buildRoad(eng::Engine& engine, const SceneOptions& options, BuiltScene& out
     eng::Object& portalFx = s.create("PortalEffect", &events);
     auto& fx = portalFx.add<eng::ParticleSystem>();
     fx.kind = "portal";
-    fx.color = {0.6f, 0.2f, 0.9f, 1.0f};
+    fx.color = road_content::kBurstPortal;  // the palette swaps it with the portal's
     fx.loop = false;
     fx.movesWith = player;
     portalFx.setLocalPosition({0.0, 1.5, 6.0});
