@@ -106,7 +106,7 @@ def main():
     tree = os.path.join(args.scratch, "tree")
     os.makedirs(tree, exist_ok=True)
     # The sources as they stand, over the copy (the copy's build stays).
-    for part in ("CMakeLists.txt", "cmake", "src", "tests", "bench", "scripts"):
+    for part in ("CMakeLists.txt", "cmake", "src", "tests", "bench", "scripts", "data"):
         src = os.path.join(here, part)
         dst = os.path.join(tree, part)
         if os.path.isdir(src):
