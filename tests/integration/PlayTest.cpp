@@ -227,8 +227,9 @@ TEST(RunScreen, DistanceCoinsAndBonusBarsShowAndChange) {
         EXPECT_EQ(distance, std::to_string(meter->meterCount) + "M");
         // The crash window pays its bonus into the balance; the run screen
         // behind it keeps the run's count until the next run.
-        if (scene::runState(p.engine().scene()) != std::string("Crash window"))
+        if (scene::runState(p.engine().scene()) != std::string("Crash window")) {
             EXPECT_EQ(coins, std::to_string(store.getInt("Player Score"))) << "at " << p.now();
+        }
         distanceChanges += distance != lastDistance;
         coinChanges += coins != lastCoins;
         lastDistance = distance;
