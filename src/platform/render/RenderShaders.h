@@ -137,14 +137,25 @@ layout(location = 1) in vec4 iColor;  // premultiplied rgb, coverage
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
+uniform float uGroundSlope;  // how far the far edge of the ground lies below the horizon; < 0: no cut
 out vec2 vUv;
 out vec4 vColor;
 out float vHard;
 void main() {
     vec2 c = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
+    float h = abs(iPos.w) * 0.5;
+    // A sprite of the sky is hidden wherever it is below the far edge of the
+    // ground: its quad stops short of there, so that a software rasteriser
+    // does not cover those pixels only to find them behind the ground. The
+    // corners move within the quad and vUv with them, so every pixel that
+    // stays gets the same value as before.
+    if (uGroundSlope >= 0.0 && c.y < 0.0 && uCamUp.y > 0.1) {
+        float cutY = -uGroundSlope * sqrt(dot(iPos.xyz, iPos.xyz) + 2.0 * h * h);
+        c.y = clamp((cutY - iPos.y - abs(uCamRight.y) * h) / (uCamUp.y * h), -1.0, 1.0);
+    }
     vUv = c;
     vHard = iPos.w < 0.0 ? 1.0 : 0.0;
-    vec3 p = iPos.xyz + (uCamRight * c.x + uCamUp * c.y) * (abs(iPos.w) * 0.5);
+    vec3 p = iPos.xyz + (uCamRight * c.x + uCamUp * c.y) * h;
     vColor = iColor * (1.0 - fogAmount(iPos.xyz));
     gl_Position = uViewProj * vec4(p, 1.0);
 }

@@ -31,7 +31,7 @@ constexpr int kMaxLights = 8;
 struct Program {
     GLuint id = 0;
     struct Uniforms {
-        GLint viewProj = -1, camRight = -1, camUp = -1;
+        GLint viewProj = -1, camRight = -1, camUp = -1, groundSlope = -1;
         GLint sunDir = -1, sunColor = -1, ambSky = -1, ambGround = -1, fogColor = -1, fog = -1;
         GLint lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1;
         GLint color = -1, emission = -1, lit = -1, blend = -1;
@@ -45,6 +45,7 @@ struct Program {
         u.viewProj = at("uViewProj");
         u.camRight = at("uCamRight");
         u.camUp = at("uCamUp");
+        u.groundSlope = at("uGroundSlope");
         u.sunDir = at("uSunDir");
         u.sunColor = at("uSunColor");
         u.ambSky = at("uAmbSky");
@@ -936,7 +937,7 @@ struct Renderer::Impl : SceneObserver {
         // 8. Particles, lamp glows, the sun and the stars.
         glDepthMask(GL_FALSE);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawSprites(viewProj, camPos, right, up, fwd, normalFog, 0.92 * farClip, fovy / static_cast<float>(height));
+        drawSprites(viewProj, camPos, right, up, fwd, normalFog, 0.92 * farClip, reach, fovy / static_cast<float>(height));
 
         evictMeshes();
         finishState(width, height);
@@ -1260,7 +1261,7 @@ struct Renderer::Impl : SceneObserver {
     }
 
     void drawSprites(const glm::mat4& viewProj, const Vec3& camPos, glm::vec3 right, glm::vec3 up, glm::vec3 fwd,
-                     glm::vec3 fog, double skyRadius, float radiansPerPixel) {
+                     glm::vec3 fog, double skyRadius, double groundReach, float radiansPerPixel) {
         sprites.clear();
         // The sky's own lights first: they are farthest.
         const float sr = static_cast<float>(skyRadius * 0.97);
@@ -1329,17 +1330,21 @@ struct Renderer::Impl : SceneObserver {
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteInstance)), sprites.data(),
                      GL_STREAM_DRAW);
-        auto draw = [&](std::size_t first, std::size_t count, glm::vec3 f) {
+        auto draw = [&](std::size_t first, std::size_t count, glm::vec3 f, float groundSlope) {
             if (count == 0) return;
             setLightingUniforms(sprite, f);
+            glUniform1f(sprite.u.groundSlope, groundSlope);
             for (GLuint i = 0; i < 2; ++i)
                 glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
                                       reinterpret_cast<const void*>(first * sizeof(SpriteInstance) + i * 16));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
             ++stats.drawCalls;
         };
-        draw(0, skyCount, glm::vec3(0.0f, 1.0f, 0.0f));
-        draw(skyCount, sprites.size() - skyCount, fog);
+        // The ground reaches `groundReach` all round and is nearer than the
+        // sky: below that edge the sky's sprites cannot show.
+        const float slope = camPos.y > 0.0 ? static_cast<float>(0.98 * camPos.y / groundReach) : -1.0f;
+        draw(0, skyCount, glm::vec3(0.0f, 1.0f, 0.0f), slope);
+        draw(skyCount, sprites.size() - skyCount, fog, -1.0f);
     }
 
     void finishState(int width, int height) {
