@@ -47,7 +47,37 @@ constexpr double kMostAcross = 0.45;   // of the speed: about the widest heading
 // are far below what the plans tell apart, and twice as many plans fit the
 // vector unit at once.
 namespace {
+using P = DrivingPlanner;
+
 bool within(float x, double at, double room) { return std::abs(x - static_cast<float>(at)) < static_cast<float>(room); }
+
+// The sample of a path `t` seconds ahead.
+int sampleAt(double t) { return std::clamp(static_cast<int>(t / P::kStep), 0, P::kSamples - 1); }
+
+// A traffic car beside the path: from the sample where the noses meet to
+// the one where the tails part, how near across is too near, and what
+// meeting it costs (the sooner, the more).
+struct Meeting {
+    int from, to;
+    double x, room, danger;
+};
+struct Catch {
+    int at;
+    double x, worth;
+};
+
+// False when `o` is out of view; `speed` is the speed judged.
+bool meetingWith(const RoadView& v, const RoadView::Thing& o, double speed, Meeting& m) {
+    const double dz = o.z - v.z;
+    if (dz < -(o.halfLength + P::kCarHalfLength) || dz > P::kLookAhead) return false;
+    const double t1 = std::max(0.0, dz - o.halfLength - P::kCarHalfLength) / speed;
+    const double t2 = std::max(0.0, dz + o.halfLength + P::kCarHalfLength) / speed;
+    m = {sampleAt(t1), sampleAt(t2), o.x, o.halfWidth + P::kCarHalfWidth + kMargin, kDanger / (t1 + 0.5)};
+    return true;
+}
+
+// The road edges turn the car back: a line keeps a little off them.
+double offEdge(double line) { return 0.5 * std::max(0.0, std::abs(line - (P::kLeft + P::kRight) / 2) - 13.0); }
 }  // namespace
 
 void DrivingPlanner::path(const RoadView& v, double first, double then, double switchAt, float out[kSamples],
@@ -78,20 +108,15 @@ double DrivingPlanner::cost(const RoadView& v, double first, double then, double
     const double speed = std::max(v.speed, kJudgedSpeed);
     float xs[kSamples];
     path(v, first, then, switchAt, xs);
-    auto sampleAt = [&](double t) { return std::clamp(static_cast<int>(t / kStep), 0, kSamples - 1); };
     // Steering scrubs speed: with the wave close behind, straight is worth more.
     const double effort = v.waveGap < kWaveClose ? 5.0 * kEffort : kEffort;
     double c = effort * (std::abs(first - v.x) + std::abs(then - first));
     for (const auto& o : v.obstacles) {
-        const double dz = o.z - v.z;
-        if (dz < -(o.halfLength + kCarHalfLength) || dz > kLookAhead) continue;
-        // From the moment the noses meet until the tails part.
-        const double t1 = std::max(0.0, dz - o.halfLength - kCarHalfLength) / speed;
-        const double t2 = std::max(0.0, dz + o.halfLength + kCarHalfLength) / speed;
-        const double room = o.halfWidth + kCarHalfWidth + kMargin;
-        for (int i = sampleAt(t1); i <= sampleAt(t2); ++i) {
-            if (within(xs[i], o.x, room)) {
-                c += kDanger / (t1 + 0.5);
+        Meeting m;
+        if (!meetingWith(v, o, speed, m)) continue;
+        for (int i = m.from; i <= m.to; ++i) {
+            if (within(xs[i], m.x, m.room)) {
+                c += m.danger;
                 break;
             }
         }
@@ -101,9 +126,7 @@ double DrivingPlanner::cost(const RoadView& v, double first, double then, double
         if (dz < 0.0 || dz > kLookAhead) continue;
         if (within(xs[sampleAt(dz / speed)], r.x, kCatch)) c -= r.value / (1.0 + dz / 60.0);
     }
-    // The road edges turn the car back: keep a little off them.
-    const double middle = (kLeft + kRight) / 2;
-    c += 0.5 * std::max(0.0, std::abs(first - middle) - 13.0) + 0.5 * std::max(0.0, std::abs(then - middle) - 13.0);
+    c += offEdge(first) + offEdge(then);
     return c;
 }
 
@@ -120,17 +143,6 @@ double DrivingPlanner::cost(const RoadView& v, double x) const { return cost(v, 
 // line's one-line path until it switches, so it is walked only from there
 // on, and what that shared stretch meets is taken from the one-line plan.
 
-namespace {
-struct Meeting {
-    int from, to;
-    double x, room, danger;
-};
-struct Catch {
-    int at;
-    double x, worth;
-};
-}  // namespace
-
 struct DrivingPlanner::Shared {
     double effort = 0.0;
     double most = 0.0;
@@ -145,15 +157,11 @@ void DrivingPlanner::prepare(const RoadView& v, Shared& s) const {
     s.effort = v.waveGap < kWaveClose ? 5.0 * kEffort : kEffort;
     s.most = std::min(lateralSpeed, kMostAcross * std::max(v.speed, 3.0));
     s.across0 = std::max(v.speed, 1.0) * std::sin(v.heading / eng::kRadToDeg);
-    auto sampleAt = [](double t) { return std::clamp(static_cast<int>(t / kStep), 0, kSamples - 1); };
     s.samples = 1;
     s.meetings.clear();
     for (const auto& o : v.obstacles) {
-        const double dz = o.z - v.z;
-        if (dz < -(o.halfLength + kCarHalfLength) || dz > kLookAhead) continue;
-        const double t1 = std::max(0.0, dz - o.halfLength - kCarHalfLength) / speed;
-        const double t2 = std::max(0.0, dz + o.halfLength + kCarHalfLength) / speed;
-        const Meeting m{sampleAt(t1), sampleAt(t2), o.x, o.halfWidth + kCarHalfWidth + kMargin, kDanger / (t1 + 0.5)};
+        Meeting m;
+        if (!meetingWith(v, o, speed, m)) continue;
         s.samples = std::max(s.samples, m.to + 1);
         s.meetings.push_back(m);
     }
@@ -317,11 +325,6 @@ void DrivingPlanner::choose(const RoadView& v) {
     while (k * kStep < kSwitchAt) ++k;
     const int shared = std::min(k, n);
     const double step = lateralAccel * kStep;
-    const double middle = (kLeft + kRight) / 2;
-    auto edges = [&](double first, double then) {
-        return 0.5 * std::max(0.0, std::abs(first - middle) - 13.0) +
-               0.5 * std::max(0.0, std::abs(then - middle) - 13.0);
-    };
     const std::size_t meets = sh.meetings.size(), catches = sh.catches.size();
     std::vector<float> xs(static_cast<std::size_t>(n) * kBlock);  // xs[i * kBlock + p]
     const auto most = static_cast<float>(sh.most), accelStep = static_cast<float>(step), g = static_cast<float>(gain);
@@ -343,14 +346,14 @@ void DrivingPlanner::choose(const RoadView& v) {
             linef[p] = static_cast<float>(line[p]);
             x[p] = x0;
             across[p] = across0;
-            c[p] = sh.effort * (std::abs(line[p] - v.x) + std::abs(line[p] - line[p]));
+            c[p] = sh.effort * std::abs(line[p] - v.x);
         }
         walkBlock({most, accelStep, g, reaction, 0.0, 0, n, shared < n ? shared : -1}, linef, linef, x, across,
                   xs.data(), keptX + block * kBlock, keptAcross + block * kBlock);
         costBlock({sh.meetings.data(), meets, sh.catches.data(), catches, 0, {nullptr, nullptr}, {nullptr, nullptr},
                    hitSingles.data() + block * meets * kBlock, caughtSingles.data() + block * catches * kBlock, shared},
                   xs.data(), c);
-        for (int p = 0; p < count; ++p) consider(c[p] + edges(line[p], line[p]), line[p], line[p], 0.0);
+        for (int p = 0; p < count; ++p) consider(c[p] + (offEdge(line[p]) + offEdge(line[p])), line[p], line[p], 0.0);
     }
 
     // One line now, 1.0 apart, and another from kSwitchAt on, 2.0 apart: a
@@ -363,7 +366,7 @@ void DrivingPlanner::choose(const RoadView& v) {
     auto hopeless = [&](int m) {
         const int j = 2 * m, jb = j / kBlock, jp = j % kBlock;
         const double first = kLeft + 1.0 * m;
-        double least = sh.effort * std::abs(first - v.x) + 0.5 * std::max(0.0, std::abs(first - middle) - 13.0) - allWorth;
+        double least = sh.effort * std::abs(first - v.x) + offEdge(first) - allWorth;
         for (std::size_t o = 0; o < meets; ++o)
             if (hitSingles[(jb * meets + o) * kBlock + jp]) least += sh.meetings[o].danger;
         return least > bestCost + 1e-6 * (1.0 + std::abs(bestCost));
@@ -394,7 +397,7 @@ void DrivingPlanner::choose(const RoadView& v) {
             walkBlock({most, accelStep, g, reaction, kSwitchAt, shared, n, -1}, firstf, thenf, x, across, xs.data(),
                       nullptr, nullptr);
         costBlock(b, xs.data(), c);
-        for (int p = 0; p < halves * kThens; ++p) consider(c[p] + edges(first[p], then[p]), first[p], then[p], kSwitchAt);
+        for (int p = 0; p < halves * kThens; ++p) consider(c[p] + (offEdge(first[p]) + offEdge(then[p])), first[p], then[p], kSwitchAt);
     };
     int pending[2], waiting = 0;
     for (int m = 0; m < kOneLine / 2; ++m) {
@@ -414,26 +417,18 @@ void DrivingPlanner::choose(const RoadView& v) {
 
 bool DrivingPlanner::meetsTraffic(const RoadView& v, double first, double then, double switchAt) const {
     const double speed = std::max(v.speed, kJudgedSpeed);
-    auto sampleAt = [&](double t) { return std::clamp(static_cast<int>(t / kStep), 0, kSamples - 1); };
-    auto seen = [&](const RoadView::Thing& o) {
-        const double dz = o.z - v.z;
-        return dz >= -(o.halfLength + kCarHalfLength) && dz <= kLookAhead;
-    };
     // The path only as far as the last car ahead needs it: this runs every frame.
     int samples = 0;
+    Meeting m;
     for (const auto& o : v.obstacles)
-        if (seen(o)) samples = std::max(samples, sampleAt((o.z - v.z + o.halfLength + kCarHalfLength) / speed) + 1);
+        if (meetingWith(v, o, speed, m)) samples = std::max(samples, m.to + 1);
     if (samples == 0) return false;
     float xs[kSamples];
     path(v, first, then, switchAt, xs, samples);
     for (const auto& o : v.obstacles) {
-        if (!seen(o)) continue;
-        const double dz = o.z - v.z;
-        const double t1 = std::max(0.0, dz - o.halfLength - kCarHalfLength) / speed;
-        const double t2 = std::max(0.0, dz + o.halfLength + kCarHalfLength) / speed;
-        const double room = o.halfWidth + kCarHalfWidth + kMargin;
-        for (int i = sampleAt(t1); i <= sampleAt(t2); ++i)
-            if (within(xs[i], o.x, room)) return true;
+        if (!meetingWith(v, o, speed, m)) continue;
+        for (int i = m.from; i <= m.to; ++i)
+            if (within(xs[i], m.x, m.room)) return true;
     }
     return false;
 }

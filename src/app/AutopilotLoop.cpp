@@ -6,11 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Ui.h"
-#include "run/Car.h"
-#include "run/EventManager.h"
 #include "run/MenuWindowControl.h"
 #include "scene/WindowStyle.h"
-#include "shell/InterfaceManager_v2.h"
 
 #include <algorithm>
 
@@ -38,50 +35,6 @@ eng::Object* WindowHandle::object(eng::Scene& s) {
 bool WindowHandle::shown(eng::Scene& s) {
     const eng::Object* o = object(s);
     return o && o->activeInHierarchy();
-}
-
-const char* runStateName(RunState s) {
-    switch (s) {
-        case RunState::Starting: return "Starting";
-        case RunState::Lobby: return "Lobby";
-        case RunState::StartScreen: return "Start screen";
-        case RunState::Running: return "Running";
-        case RunState::Paused: return "Paused";
-        case RunState::Crashing: return "Crashing";
-        case RunState::CrashWindow: return "Crash window";
-    }
-    return "";
-}
-
-RunState RunStateReader::read(eng::Scene& s) {
-    if (!found_) {
-        found_ = true;
-        for (eng::Component* c : s.allComponents())
-            if (auto* m = dynamic_cast<const InterfaceManager_v2*>(c)) {
-                shell_ = m;
-                break;
-            }
-        auto named = [&s](const char* n) -> const eng::Object* { return scene::style::findAny(s, n); };
-        loading_ = named("WindowLoading");
-        crash_ = named("WindowCrash");
-        start_ = named("WindowStart");
-        menu_ = named("WindowMenu");
-        events_ = named("EventManager");
-        player_ = named("Player");
-        race_ = events_ ? events_->get<EventManager>() : nullptr;
-        car_ = player_ ? player_->get<Car>() : nullptr;
-    }
-    auto shown = [](const eng::Object* o) { return o && o->activeInHierarchy(); };
-    const bool shell = shell_ && shell_->object().activeInHierarchy();
-    if ((shell && !shell_->loaded()) || shown(loading_)) return RunState::Starting;
-    if (shown(crash_)) return RunState::CrashWindow;
-    if (shown(start_)) return RunState::StartScreen;
-    const bool race = shown(events_) && race_ && race_->raceIsRun;
-    if (shown(menu_)) return race ? RunState::Paused : RunState::Lobby;
-    if (!race) return RunState::Lobby;
-    // From the crash until the new game the wreck burns.
-    if (shown(player_) && car_ && car_->fireCar && car_->fireCar->activeInHierarchy()) return RunState::Crashing;
-    return RunState::Running;
 }
 
 int AutopilotLoop::itemsOwned() const {

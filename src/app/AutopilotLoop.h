@@ -9,14 +9,12 @@
 // (rating, share, no money) are closed.
 
 #include "platform/core/Component.h"
+#include "scene/FlowState.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class Car;
-class EventManager;
-class InterfaceManager_v2;
 namespace eng {
 class RewardedVideoService;
 }
@@ -40,23 +38,8 @@ private:
     bool looked_ = false;
 };
 
-// Where the game is in its loop: the states scene::runState names, read
-// from objects found once.
-enum class RunState { Starting, Lobby, StartScreen, Running, Paused, Crashing, CrashWindow };
-const char* runStateName(RunState s);  // as scene::runState spells it
-
-class RunStateReader {
-public:
-    RunState read(eng::Scene& s);
-
-private:
-    bool found_ = false;
-    const InterfaceManager_v2* shell_ = nullptr;
-    const eng::Object *loading_ = nullptr, *crash_ = nullptr, *start_ = nullptr, *menu_ = nullptr;
-    const eng::Object *events_ = nullptr, *player_ = nullptr;
-    const EventManager* race_ = nullptr;
-    const Car* car_ = nullptr;
-};
+using scene::RunState;
+using scene::RunStateReader;
 
 class AutopilotLoop : public eng::Behaviour<AutopilotLoop> {
 public:

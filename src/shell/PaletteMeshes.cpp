@@ -6,10 +6,6 @@ void PaletteMeshes::watch() {
     watching_ = true;
 }
 
-namespace {
-bool same(const eng::Color& a, const eng::Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-}  // namespace
-
 void PaletteMeshes::apply(eng::Component& c) const {
     if (auto* r = dynamic_cast<eng::MeshRenderer*>(&c)) {
         for (const Swap& s : swaps) {
@@ -21,7 +17,7 @@ void PaletteMeshes::apply(eng::Component& c) const {
         }
     } else if (auto* p = dynamic_cast<eng::ParticleSystem*>(&c)) {
         for (const Tint& t : tints)
-            if (same(p->color, on_ ? t.usual : t.safe)) {
+            if (p->color == (on_ ? t.usual : t.safe)) {
                 p->color = on_ ? t.safe : t.usual;
                 return;
             }

@@ -27,13 +27,13 @@ TEST(AutopilotLoop, ReadsTheSameRunStateAsTheSceneEveryFrameOfTheLoop) {
     std::string error;
     ASSERT_TRUE(wall.parse(rows, "wall", error)) << error;
 
-    app::RunStateReader reader;
+    scene::RunStateReader reader;
     std::set<std::string> reached;
     while (g.now() < 150.0) {
         wall.apply(g.engine, g.now() + 1.0 / 60.0);
         g.frame();
         const std::string expected = scene::runState(g.scene());
-        ASSERT_EQ(app::runStateName(reader.read(g.scene())), expected) << "at " << g.now() << " s";
+        ASSERT_EQ(scene::runStateName(reader.read(g.scene())), expected) << "at " << g.now() << " s";
         reached.insert(expected);
     }
     EXPECT_EQ(reached.size(), 7u) << "every state of the loop, garage and crash included";

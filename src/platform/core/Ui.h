@@ -14,6 +14,7 @@ namespace eng {
 
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    bool operator==(const Color&) const = default;
 };
 
 // Where an element sits on screen: anchors are fractions of the parent's

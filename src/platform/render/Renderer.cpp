@@ -106,8 +106,7 @@ constexpr double kPlacedJump = 25.0;
 // Whether two environments show the same world: every map has a sky, fog
 // and ground of its own, so a change of them is a change of map.
 bool sameWorld(const RenderEnvironment& a, const RenderEnvironment& b) {
-    auto same = [](const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
-    return same(a.skyTop, b.skyTop) && same(a.skyHorizon, b.skyHorizon) && same(a.ground, b.ground);
+    return a.skyTop == b.skyTop && a.skyHorizon == b.skyHorizon && a.ground == b.ground;
 }
 
 // Stand-in boxes for a mesh: its height cut into `slabs` layers, each the
