@@ -451,4 +451,54 @@ TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
     }
 }
 
+// A sun low on the horizon: the part of its disc the ground covers is not
+// drawn at all, and every part the ground leaves open still is, right down
+// to the ground's far edge (which lies below the horizon when seen from
+// above).
+TEST(FrameSky, ASunOnTheHorizonShowsDownToTheFarEdgeOfTheGround) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    std::string error;
+    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
+    ASSERT_TRUE(target) << error;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    eng::Object& cam = s.create("Camera");
+    cam.setPosition({0.0, 30.0, 0.0});  // looking along +z from high up
+    auto& c = cam.add<eng::Camera>();
+    c.fieldOfView = 50.0;
+    c.farClip = 1000.0;
+    engine.begin();
+    auto renderer = eng::Renderer::create(s, error);
+    ASSERT_TRUE(renderer) << error;
+    eng::RenderEnvironment env;
+    env.skyTop = env.skyHorizon = {0.1f, 0.2f, 0.6f, 1.0f};
+    env.ground = {0.1f, 0.5f, 0.1f, 1.0f};
+    env.sunDisc = {1.0f, 1.0f, 1.0f, 1.0f};
+    env.sunDiscSize = 5.0;                                          // degrees of radius
+    env.sunDiscDirection = {0.0, std::tan(1.0 * 3.14159265 / 180.0), 1.0};  // 1 degree up
+    renderer->setEnvironment(env);
+    engine.frame(1.0 / 60.0);
+    renderer->render(kW, kH, target->framebuffer());
+    const auto px = target->readPixels();
+    auto white = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4;
+        return px[i] > 200 && px[i + 1] > 200 && px[i + 2] > 200;
+    };
+    // The ground's far edge, straight ahead: 0.85 of the far clip away.
+    eng::Vec2 edge, horizon;
+    ASSERT_TRUE(renderer->worldToPixel({0.0, 0.0, 850.0}, edge));
+    ASSERT_TRUE(renderer->worldToPixel({0.0, 30.0, 850.0}, horizon));
+    const int x = kW / 2, edgeRow = static_cast<int>(edge.y), horizonRow = static_cast<int>(horizon.y);
+    ASSERT_GT(std::abs(edgeRow - horizonRow), 4) << "the edge lies well below the horizon";
+    // Rows counted from the top or the bottom: whichever, the sun's lowest
+    // white row is the one next to the ground's edge.
+    const int down = edgeRow > horizonRow ? 1 : -1;
+    int lowest = horizonRow;
+    while (lowest + down >= 0 && lowest + down < kH && white(x, lowest + down)) lowest += down;
+    EXPECT_TRUE(white(x, horizonRow)) << "the sun's disc at the horizon";
+    EXPECT_LE(std::abs(lowest - edgeRow), 1) << "the disc shows down to the ground's edge at row " << edgeRow
+                                              << ", not only to row " << lowest;
+}
+
 }  // namespace
