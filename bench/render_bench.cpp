@@ -13,9 +13,15 @@
 #include <glad/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TR_HAVE_CALLGRIND 1
+#endif
 
 namespace {
 
@@ -54,6 +60,29 @@ eng::Window* sharedWindow(std::string& error) {
     return w.get();
 }
 
+// Under callgrind (bench/render_instr.sh) TARMAC_COUNT_FRAMES=N counts the
+// instructions of N frames after the warm-up, the GL driver's threads
+// included, and ends the benchmark: unlike wall time, the count does not
+// wander with the machine's load. False when the variable is not set.
+template <typename Frame>
+bool countedFrames(benchmark::State& state, Frame&& oneFrame) {
+    const char* n = std::getenv("TARMAC_COUNT_FRAMES");
+    if (!n) return false;
+    const int frames = std::max(1, std::atoi(n));
+#ifdef TR_HAVE_CALLGRIND
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < frames; ++i) oneFrame();
+    glFinish();
+    CALLGRIND_DUMP_STATS_AT("counted frames");
+    state.SkipWithError(("counted " + std::to_string(frames) + " frames").c_str());
+#else
+    (void)frames;
+    (void)oneFrame;
+    state.SkipWithError("built without valgrind's callgrind.h: nothing counted");
+#endif
+    return true;
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     std::string error;
     eng::Window* w = sharedWindow(error);
@@ -61,13 +90,15 @@ void BM_EmptyFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
-    glFinish();
-    const double cpu0 = processCpuMs();
-    for (auto _ : state) {
+    auto oneFrame = [&] {
         glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w->swap();
-    }
+    };
+    glFinish();
+    if (countedFrames(state, oneFrame)) return;
+    const double cpu0 = processCpuMs();
+    for (auto _ : state) oneFrame();
     glFinish();
     countProcessCpu(state, cpu0);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -118,6 +149,7 @@ void BM_FullRoadFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i) oneFrame();  // meshes uploaded, particles under way
     glFinish();
+    if (countedFrames(state, oneFrame)) return;
     const double cpu0 = processCpuMs();
     for (auto _ : state) oneFrame();
     glFinish();
