@@ -74,12 +74,16 @@ void rock(MeshBuilder& mb, Scatter& sc, vec3 p, float size, const Color& c) {
 }
 
 // A building whose road-facing side and near end carry window rows.
-// `solids`, when given, gets the building's block.
+// `solids`, when given, gets the building's block. The building is also a
+// solid of the mesh and its near end a part of it, which the renderer leaves
+// out while a building before it hides all of it.
 using Blocks = std::vector<std::pair<vec3, vec3>>;
 void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth, float z0, float z1, float height,
               const Color& wall, const Color& window, float litShare, const Color& lit, Blocks* solids = nullptr) {
     const float xc = side * (xNear + depth * 0.5f);
-    mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f));
+    const int nearEnd = mb.addPart();
+    mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f), nearEnd);
+    mb.addSolid(vec3(xc - depth * 0.5f, 0.0f, z0), vec3(xc + depth * 0.5f, height, z1));
     if (solids) solids->emplace_back(vec3(xc - depth * 0.5f, 0.0f, z0), vec3(xc + depth * 0.5f, height, z1));
     const float floorH = 3.4f;
     const float faceX = side * (xNear - 0.02f);
@@ -94,8 +98,10 @@ void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth
         // Near end (faces -z, towards the car): one long window band.
         const float x0 = side * (xNear + 1.0f), x1 = side * (xNear + depth - 1.0f);
         const bool on = sc.chance(litShare);
+        mb.usePart(nearEnd);
         mb.quadToward({x0, y, z0 - 0.02f}, {x1, y, z0 - 0.02f}, {x1, y + 1.5f, z0 - 0.02f}, {x0, y + 1.5f, z0 - 0.02f},
                       vec3(0.0f, 0.0f, -1.0f), on ? lit : window);
+        mb.usePart(-1);
     }
     // Roof things.
     if (sc.chance(0.6f))

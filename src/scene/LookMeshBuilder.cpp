@@ -57,7 +57,14 @@ void MeshBuilder::emitTri(vec3 a, vec3 b, vec3 c, const Color& col) {
         mesh_.colors.push_back(col);
     }
     mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+    partOf_.push_back(part_);
 }
+
+int MeshBuilder::addPart() { return parts_++; }
+
+void MeshBuilder::usePart(int part) { part_ = part >= 0 && part < parts_ ? part : -1; }
+
+void MeshBuilder::addSolid(vec3 lo, vec3 hi) { solids_.emplace_back(glm::min(lo, hi), glm::max(lo, hi)); }
 
 void MeshBuilder::tri(vec3 a, vec3 b, vec3 c, const Color& col) {
     // A mirroring transform turns the winding round; turn it back.
@@ -103,6 +110,27 @@ void MeshBuilder::box(vec3 centre, vec3 size, const Color& sides, const Color& t
                        centre + vec3(-h.x, -h.y, h.z),  centre + vec3(-h.x, h.y, -h.z), centre + vec3(h.x, h.y, -h.z),
                        centre + vec3(h.x, h.y, h.z),    centre + vec3(-h.x, h.y, h.z)};
     hexa(c, sides, top);
+}
+
+void MeshBuilder::box(vec3 centre, vec3 size, const Color& sides, const Color& top, int nearEndPart) {
+    const int was = part_;
+    const vec3 h = size * 0.5f;
+    const vec3 c[8] = {centre + vec3(-h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, h.z),
+                       centre + vec3(-h.x, -h.y, h.z),  centre + vec3(-h.x, h.y, -h.z), centre + vec3(h.x, h.y, -h.z),
+                       centre + vec3(h.x, h.y, h.z),    centre + vec3(-h.x, h.y, h.z)};
+    Facing f{*this};
+    auto face = [&](int a, int b, int cc, int d, const Color& col) {
+        f.quad(c[a], c[b], c[cc], c[d], (c[a] + c[b] + c[cc] + c[d]) * 0.25f - centre, col);
+    };
+    // The faces as hexa gives them, the near end in its part.
+    face(0, 1, 2, 3, shade(sides, 0.7f));
+    face(4, 7, 6, 5, top);
+    usePart(nearEndPart);
+    face(0, 4, 5, 1, sides);
+    usePart(was);
+    face(3, 2, 6, 7, sides);
+    face(0, 3, 7, 4, sides);
+    face(1, 5, 6, 2, sides);
 }
 
 void MeshBuilder::hexa(const vec3 c[8], const Color& col) { hexa(c, col, col); }
@@ -353,13 +381,15 @@ void MeshBuilder::append(const eng::Mesh& o) {
 
 namespace {
 // Keeps the triangles `keep(a, b, c, normal)` says yes to, and only their
-// vertices.
+// vertices; `partOf` (a part for each triangle) keeps step.
 template <class Keep>
-void keepTriangles(eng::Mesh& m, Keep keep) {
+void keepTriangles(eng::Mesh& m, std::vector<int>& partOf, Keep keep) {
     eng::Mesh out;
+    std::vector<int> parts;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
         if (!keep(m.positions[i[0]], m.positions[i[1]], m.positions[i[2]], m.normals[i[0]])) continue;
+        parts.push_back(partOf[t / 3]);
         for (std::uint32_t k : i) {
             out.indices.push_back(static_cast<std::uint32_t>(out.positions.size()));
             out.positions.push_back(m.positions[k]);
@@ -371,6 +401,7 @@ void keepTriangles(eng::Mesh& m, Keep keep) {
     m.normals = std::move(out.normals);
     m.colors = std::move(out.colors);
     m.indices = std::move(out.indices);
+    partOf = std::move(parts);
 }
 
 // Whether a face with normal n through p is turned towards some eye in the
@@ -416,7 +447,7 @@ bool insideAll(const vec3 (&tri)[3], const glm::vec4* planes, int count) {
 }  // namespace
 
 void MeshBuilder::dropFacingAway(vec3 lo, vec3 hi) {
-    keepTriangles(mesh_, [&](vec3 a, vec3, vec3, vec3 n) { return facesSomeEye(n, a, lo, hi); });
+    keepTriangles(mesh_, partOf_, [&](vec3 a, vec3, vec3, vec3 n) { return facesSomeEye(n, a, lo, hi); });
 }
 
 void MeshBuilder::dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blocks, float period, float xMin, float xMax,
@@ -458,7 +489,7 @@ void MeshBuilder::dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blo
         }
         return true;
     };
-    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3) {
+    keepTriangles(mesh_, partOf_, [&](vec3 a, vec3 b, vec3 c, vec3) {
         const bool right = a.x > reachRight && b.x > reachRight && c.x > reachRight;
         const bool left = a.x < reachLeft && b.x < reachLeft && c.x < reachLeft;
         if (!right && !left) return true;
@@ -469,7 +500,7 @@ void MeshBuilder::dropHiddenBehind(const std::vector<std::pair<vec3, vec3>>& blo
 void MeshBuilder::dropInside(vec3 lo, vec3 hi) {
     constexpr float kIn = 1e-3f;
     auto inside = [&](vec3 p) { return glm::all(glm::greaterThan(p, lo + kIn)) && glm::all(glm::lessThan(p, hi - kIn)); };
-    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3) { return !(inside(a) && inside(b) && inside(c)); });
+    keepTriangles(mesh_, partOf_, [&](vec3 a, vec3 b, vec3 c, vec3) { return !(inside(a) && inside(b) && inside(c)); });
 }
 
 void MeshBuilder::dropUnseen(const std::vector<Viewpoint>& views, float xMin, float xMax) {
@@ -485,7 +516,7 @@ void MeshBuilder::dropUnseen(const std::vector<Viewpoint>& views, float xMin, fl
     std::vector<glm::vec2> turns;  // sin and cos of each view's pitch
     turns.reserve(views.size());
     for (const Viewpoint& v : views) turns.emplace_back(std::sin(glm::radians(v.pitchDeg)), std::cos(glm::radians(v.pitchDeg)));
-    keepTriangles(mesh_, [&](vec3 a, vec3 b, vec3 c, vec3 n) {
+    keepTriangles(mesh_, partOf_, [&](vec3 a, vec3 b, vec3 c, vec3 n) {
         // Turned towards the cameras coming along: some camera far enough
         // back sees it.
         if (n.z < 0.0f) return true;
@@ -523,20 +554,46 @@ eng::MeshPtr MeshBuilder::build(const std::string& name) {
     // for them.
     std::vector<std::uint32_t> kept;
     kept.reserve(mesh_.indices.size());
+    // Triangles outside every part first, then each part's together.
+    std::vector<std::vector<std::uint32_t>> inPart(static_cast<std::size_t>(parts_));
     for (std::size_t t = 0; t + 2 < mesh_.indices.size(); t += 3) {
         const std::uint32_t a = mesh_.indices[t];
         const float top = std::max({mesh_.positions[a].y, mesh_.positions[mesh_.indices[t + 1]].y,
                                     mesh_.positions[mesh_.indices[t + 2]].y});
         if (mesh_.normals[a].y < -0.95f && top < 0.5f) continue;
-        kept.insert(kept.end(), {a, mesh_.indices[t + 1], mesh_.indices[t + 2]});
+        const int part = partOf_[t / 3];
+        auto& to = part >= 0 ? inPart[static_cast<std::size_t>(part)] : kept;
+        to.insert(to.end(), {a, mesh_.indices[t + 1], mesh_.indices[t + 2]});
+    }
+    std::vector<eng::MeshPart> parts;
+    for (const auto& tris : inPart) {
+        if (tris.empty()) continue;
+        eng::MeshPart part;
+        part.first = static_cast<std::uint32_t>(kept.size());
+        part.count = static_cast<std::uint32_t>(tris.size());
+        part.lo = part.hi = mesh_.positions[tris[0]];
+        for (std::uint32_t i : tris) {
+            part.lo = glm::min(part.lo, mesh_.positions[i]);
+            part.hi = glm::max(part.hi, mesh_.positions[i]);
+        }
+        kept.insert(kept.end(), tris.begin(), tris.end());
+        parts.push_back(part);
     }
     mesh_.indices = std::move(kept);
     auto m = std::make_shared<eng::Mesh>(std::move(mesh_));
     m->name = name;
     m->computeBounds();
+    if (!parts.empty()) {
+        m->parts = std::move(parts);
+        m->solids = solids_;
+    }
     mesh_ = eng::Mesh{};
     m_ = glm::mat4(1.0f);
     stack_.clear();
+    partOf_.clear();
+    part_ = -1;
+    parts_ = 0;
+    solids_.clear();
     return m;
 }
 

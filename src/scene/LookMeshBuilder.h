@@ -54,6 +54,8 @@ public:
     // Axis-aligned box around `centre`; top colour separate when given.
     void box(vec3 centre, vec3 size, const Color& col);
     void box(vec3 centre, vec3 size, const Color& sides, const Color& top);
+    // The same with its near end (the face towards -z) in part `nearEndPart`.
+    void box(vec3 centre, vec3 size, const Color& sides, const Color& top, int nearEndPart);
     // Six faces from eight corners: bottom four then top four, each in the
     // order (-x,-z) (+x,-z) (+x,+z) (-x,+z). Makes wedges and tapered blocks.
     void hexa(const vec3 c[8], const Color& col);
@@ -103,6 +105,13 @@ public:
     // Faces buried in a solid box: every corner strictly inside it. The box
     // is in the mesh's own axes, not through the transform.
     void dropInside(vec3 lo, vec3 hi);
+    // Parts the mesh's solids may hide from the camera (eng::MeshPart):
+    // addPart makes one, usePart(id) puts the triangles added next in it
+    // (-1: in none), addSolid adds a box that nothing is seen through, in
+    // the mesh's own axes, not through the transform.
+    int addPart();
+    void usePart(int part);
+    void addSolid(vec3 lo, vec3 hi);
     std::size_t triangleCount() const { return mesh_.indices.size() / 3; }
     eng::MeshPtr build(const std::string& name);
 
@@ -111,6 +120,9 @@ private:
     void emitTri(vec3 a, vec3 b, vec3 c, const Color& col);  // world-space, normal from winding
 
     eng::Mesh mesh_;
+    std::vector<int> partOf_;  // each triangle's part, -1 for none
+    int part_ = -1, parts_ = 0;
+    std::vector<std::pair<vec3, vec3>> solids_;
     glm::mat4 m_{1.0f};
     std::vector<glm::mat4> stack_;
 };

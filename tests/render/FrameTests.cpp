@@ -7,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "render/GlContext.h"
 #include "scene/Look.h"
+#include "scene/LookMeshBuilder.h"
 #include "scene/LookPreview.h"
 
 #include <gtest/gtest.h>
@@ -499,6 +500,80 @@ TEST(FrameSky, ASunOnTheHorizonShowsDownToTheFarEdgeOfTheGround) {
     EXPECT_TRUE(white(x, horizonRow)) << "the sun's disc at the horizon";
     EXPECT_LE(std::abs(lowest - edgeRow), 1) << "the disc shows down to the ground's edge at row " << edgeRow
                                               << ", not only to row " << lowest;
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh's part behind one of its solids is left out while the solid hides
+// all of it from the camera, and is drawn the moment any of it shows: over
+// the solid from higher up, or past its side. What the frame shows is the
+// same as with no parts at all.
+TEST(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
+    std::string why;
+    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+    std::string error;
+    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
+    ASSERT_TRUE(target) << error;
+    const eng::Color grey{0.5f, 0.5f, 0.5f, 1.0f}, red{1.0f, 0.0f, 0.0f, 1.0f};
+    auto build = [&](bool withPart) {
+        scene::look::MeshBuilder mb;
+        mb.box({0.0f, -0.5f, 50.0f}, {10.0f, 1.0f, 100.0f}, grey);  // long enough to be cut into pieces
+        mb.box({0.0f, 5.0f, 25.0f}, {12.0f, 10.0f, 10.0f}, grey);
+        mb.addSolid({-6.0f, 0.0f, 20.0f}, {6.0f, 10.0f, 30.0f});
+        if (withPart) mb.usePart(mb.addPart());
+        mb.quadToward({-3.0f, 0.5f, 50.0f}, {3.0f, 0.5f, 50.0f}, {3.0f, 8.0f, 50.0f}, {-3.0f, 8.0f, 50.0f}, {0, 0, -1}, red);
+        return mb.build(withPart ? "parted" : "whole");
+    };
+    const eng::MeshPtr parted = build(true), whole = build(false);
+    ASSERT_EQ(parted->parts.size(), 1u);
+    struct Case {
+        const char* what;
+        eng::Vec3 eye;
+        double pitchDeg;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"low, straight behind the solid", {0.0, 4.0, 0.0}, 0.0, false},
+        {"high enough to see over it", {0.0, 30.0, 0.0}, 25.0, true},
+        {"far enough aside to see past it", {14.0, 4.0, 0.0}, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> frames[2];
+        std::size_t triangles[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            eng::Engine engine;
+            eng::Scene& s = engine.scene();
+            eng::Object& cam = s.create("Camera");
+            cam.setPosition(c.eye);
+            cam.setRotation(eng::quatFromEuler({c.pitchDeg, 0.0, 0.0}));  // looking down by the pitch
+            cam.add<eng::Camera>().fieldOfView = 60.0;
+            auto& mr = s.create("Mesh").add<eng::MeshRenderer>();
+            mr.mesh = k == 0 ? parted : whole;
+            mr.material = std::make_shared<eng::Material>();
+            mr.material->shading = eng::shading::kUnlit;
+            engine.begin();
+            auto renderer = eng::Renderer::create(s, error);
+            ASSERT_TRUE(renderer) << error;
+            eng::RenderEnvironment env;
+            env.fogStart = 500.0;
+            env.fogEnd = 900.0;
+            renderer->setEnvironment(env);
+            for (int f = 0; f < 60; ++f) {  // past the fade of an object placed anew
+                engine.frame(1.0 / 60.0);
+                renderer->render(kW, kH, target->framebuffer());
+            }
+            frames[k] = target->readPixels();
+            triangles[k] = renderer->stats().triangles;
+        }
+        int redPixels = 0;
+        for (std::size_t i = 0; i + 3 < frames[0].size(); i += 4) redPixels += frames[0][i] > 200 && frames[0][i + 1] < 60;
+        EXPECT_EQ(redPixels > 0, c.shows) << redPixels << " red pixels";
+        EXPECT_TRUE(frames[0] == frames[1]) << "the same picture as the mesh without parts";
+        EXPECT_EQ(triangles[0] + (c.shows ? 0 : 2), triangles[1]) << "the hidden part's two triangles are not drawn";
+    }
 }
 
 }  // namespace

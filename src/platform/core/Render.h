@@ -11,12 +11,20 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
 // Geometry in the object's own axes, flat shaded: one normal and colour per
 // vertex, triangles as index triples.
+// A run of a mesh's triangles that the mesh's own solid blocks may hide from
+// the camera (a building's near end behind the building before it).
+struct MeshPart {
+    std::uint32_t first = 0, count = 0;  // in indices
+    glm::vec3 lo{0.0f}, hi{0.0f};        // bounds, mesh space
+};
+
 struct Mesh {
     std::string name;
     std::vector<glm::vec3> positions;
@@ -24,6 +32,12 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    // Parts come after every triangle outside them in `indices`; `solids`
+    // are boxes (min, max; mesh space) that nothing can be seen through. A
+    // renderer may leave out a part while, from the camera, one solid lies
+    // wholly in front of it; one that knows nothing of parts draws it all.
+    std::vector<MeshPart> parts;
+    std::vector<std::pair<glm::vec3, glm::vec3>> solids;
     // A simpler look of the same thing, drawn instead while the mesh's
     // bounding radius covers fewer than `distantPixels` pixels on screen.
     std::shared_ptr<const Mesh> distant;

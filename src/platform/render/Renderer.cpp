@@ -71,12 +71,56 @@ struct Program {
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // A piece of a large mesh (a ground tile): its triangles are one run of the
-// index buffer, so the pieces in view draw as a few runs.
+// index buffer, so the pieces in view draw as a few runs. A part of the
+// mesh (see MeshPart) is a piece of its own, left out while one of the
+// mesh's solids hides it.
 struct Chunk {
     GLsizei first = 0, count = 0;  // in indices
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    bool part = false;
+    glm::vec3 lo{0.0f}, hi{0.0f};  // a part's bounds
+    mutable int hider = -1;        // the solid that hid the part last, tried first
 };
+
+// Whether the segment from a to b runs through the box [lo, hi].
+bool segmentHits(const glm::vec3& a, const glm::vec3& b, const glm::vec3& lo, const glm::vec3& hi) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const glm::vec3 d = b - a;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-9f) {
+            if (a[k] < lo[k] || a[k] > hi[k]) return false;
+            continue;
+        }
+        float u = (lo[k] - a[k]) / d[k], v = (hi[k] - a[k]) / d[k];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Whether the solid lies wholly between the eye and the part (all in mesh
+// space): a face plane of the solid has the solid and the eye on one side
+// and the part on the other, and the line to every corner of the part's
+// box runs through the solid. The solid is convex, so the lines to all of
+// the box do, and meet it before they cross that plane.
+bool solidHides(const std::pair<glm::vec3, glm::vec3>& solid, const Chunk& part, const glm::vec3& eye) {
+    const glm::vec3& slo = solid.first;
+    const glm::vec3& shi = solid.second;
+    bool apart = false;
+    for (int k = 0; k < 3 && !apart; ++k)
+        apart = (shi[k] <= part.lo[k] && eye[k] < shi[k]) || (slo[k] >= part.hi[k] && eye[k] > slo[k]);
+    if (!apart) return false;
+    // A hair inside the solid, so that a part just grazing its edge stays.
+    const glm::vec3 lo = slo + 0.01f, hi = shi - 0.01f;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p((i & 1) ? part.hi.x : part.lo.x, (i & 2) ? part.hi.y : part.lo.y, (i & 4) ? part.hi.z : part.lo.z);
+        if (!segmentHits(eye, p, lo, hi)) return false;
+    }
+    return true;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -86,6 +130,7 @@ struct GpuMesh {
     float radius = 0.0f;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     std::vector<Chunk> chunks;  // empty: drawn whole
+    std::vector<std::pair<glm::vec3, glm::vec3>> solids;  // what may hide the parts among the chunks
     // Simpler stand-ins drawn when the object is small on screen: a software
     // rasteriser pays for every triangle, seen or not. `coarse` is three
     // stacked boxes (a car's wheels, body and cabin), `tiny` a single box.
@@ -278,7 +323,9 @@ std::vector<Chunk> makeChunks(const Mesh& m, std::vector<std::uint32_t>& indices
     const int nx = std::max(1, static_cast<int>(std::ceil(size.x / kCellX)));
     const int nz = std::max(1, static_cast<int>(std::ceil(size.z / kCellZ)));
     std::vector<std::vector<std::uint32_t>> cells(static_cast<std::size_t>(nx * nz));
-    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    // The parts come last in the index buffer and stay pieces of their own.
+    const std::size_t beforeParts = m.parts.empty() ? m.indices.size() : std::min<std::size_t>(m.parts.front().first, m.indices.size());
+    for (std::size_t t = 0; t + 2 < beforeParts; t += 3) {
         const glm::vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
         const int ix = std::clamp(static_cast<int>((c.x - m.boundsMin.x) / kCellX), 0, nx - 1);
         const int iz = std::clamp(static_cast<int>((c.z - m.boundsMin.z) / kCellZ), 0, nz - 1);
@@ -300,6 +347,19 @@ std::vector<Chunk> makeChunks(const Mesh& m, std::vector<std::uint32_t>& indices
         ch.centre = (lo + hi) * 0.5f;
         ch.radius = glm::length(hi - lo) * 0.5f;
         indices.insert(indices.end(), cell.begin(), cell.end());
+        chunks.push_back(ch);
+    }
+    for (const MeshPart& part : m.parts) {
+        if (part.count == 0 || std::size_t(part.first) + part.count > m.indices.size()) continue;
+        Chunk ch;
+        ch.first = static_cast<GLsizei>(indices.size());
+        ch.count = static_cast<GLsizei>(part.count);
+        ch.part = true;
+        ch.lo = part.lo;
+        ch.hi = part.hi;
+        ch.centre = (part.lo + part.hi) * 0.5f;
+        ch.radius = glm::length(part.hi - part.lo) * 0.5f;
+        indices.insert(indices.end(), m.indices.begin() + part.first, m.indices.begin() + part.first + part.count);
         chunks.push_back(ch);
     }
     return chunks;
@@ -583,6 +643,7 @@ struct Renderer::Impl : SceneObserver {
         g.radius = glm::length(hi - lo) * 0.5f;
         std::vector<std::uint32_t> indices = m->indices;
         g.chunks = makeChunks(*m, indices);
+        if (!g.chunks.empty()) g.solids = m->solids;
         for (auto& i : indices) i = remap[i];
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -1142,9 +1203,21 @@ struct Renderer::Impl : SceneObserver {
             stats.triangles += static_cast<std::size_t>(runCount / 3);
             runCount = 0;
         };
+        const glm::vec3 eye = g.solids.empty() ? glm::vec3(0.0f) : glm::vec3(glm::inverse(s.world) * glm::dvec4(camPos, 1.0));
+        auto hidden = [&](const Chunk& c) {
+            if (!c.part || g.solids.empty()) return false;
+            const auto n = static_cast<int>(g.solids.size());
+            if (c.hider >= 0 && c.hider < n && solidHides(g.solids[static_cast<std::size_t>(c.hider)], c, eye)) return true;
+            for (int i = 0; i < n; ++i)
+                if (i != c.hider && solidHides(g.solids[static_cast<std::size_t>(i)], c, eye)) {
+                    c.hider = i;
+                    return true;
+                }
+            return false;
+        };
         for (const Chunk& c : g.chunks) {
             const Vec3 centre = Vec3(s.world * glm::dvec4(glm::dvec3(c.centre), 1.0)) - camPos;
-            if (!fr.visible(centre, c.radius * s.maxScale)) {
+            if (!fr.visible(centre, c.radius * s.maxScale) || hidden(c)) {
                 flush();
                 continue;
             }
