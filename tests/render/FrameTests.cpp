@@ -407,6 +407,33 @@ TEST(FrameFade, AWorldShownUnderAnotherSkyIsThereAtOnce) {
 
 namespace {
 
+// An unlit mesh in the scene, and a renderer for it with the fog far off.
+eng::MeshRenderer& unlitMesh(eng::Object& o, const eng::MeshPtr& mesh) {
+    auto& mr = o.add<eng::MeshRenderer>();
+    mr.mesh = mesh;
+    mr.material = std::make_shared<eng::Material>();
+    mr.material->shading = eng::shading::kUnlit;
+    return mr;
+}
+
+std::unique_ptr<eng::Renderer> farFogRenderer(eng::Scene& s, std::string& error) {
+    auto renderer = eng::Renderer::create(s, error);
+    if (!renderer) return renderer;
+    eng::RenderEnvironment env;
+    env.fogStart = 500.0;
+    env.fogEnd = 900.0;
+    renderer->setEnvironment(env);
+    return renderer;
+}
+
+// A second of frames, past the fade of an object placed anew.
+void settle(eng::Engine& engine, eng::Renderer& renderer, eng::OffscreenTarget& target) {
+    for (int f = 0; f < 60; ++f) {
+        engine.frame(1.0 / 60.0);
+        renderer.render(kW, kH, target.framebuffer());
+    }
+}
+
 // A mesh with a simpler look of its own shows that look once it is small on
 // screen, and itself when near.
 TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
@@ -423,17 +450,10 @@ TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
     full->distant = scene::look::box({4.0, 4.0, 4.0}, {0.0f, 1.0f, 0.0f, 1.0f});
     full->distantPixels = 20.0f;  // the box's radius (3.5 m) at ~27 m in 180 rows
     eng::Object& block = s.create("Block");
-    auto& mr = block.add<eng::MeshRenderer>();
-    mr.mesh = full;
-    mr.material = std::make_shared<eng::Material>();
-    mr.material->shading = eng::shading::kUnlit;
+    unlitMesh(block, full);
     engine.begin();
-    auto renderer = eng::Renderer::create(s, error);
+    auto renderer = farFogRenderer(s, error);
     ASSERT_TRUE(renderer) << error;
-    eng::RenderEnvironment env;
-    env.fogStart = 500.0;
-    env.fogEnd = 900.0;
-    renderer->setEnvironment(env);
     struct Case {
         double z;
         bool red, green;
@@ -441,10 +461,7 @@ TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
     for (const Case& c : {Case{12.0, true, false}, Case{60.0, false, true}}) {
         SCOPED_TRACE(c.z);
         block.setPosition({0.0, -2.0, c.z});
-        for (int f = 0; f < 60; ++f) {  // past the fade of an object placed anew
-            engine.frame(1.0 / 60.0);
-            renderer->render(kW, kH, target->framebuffer());
-        }
+        settle(engine, *renderer, *target);
         const auto px = target->readPixels();
         const std::size_t i = (static_cast<std::size_t>(kH / 2) * kW + kW / 2) * 4;
         EXPECT_EQ(px[i] > 200 && px[i + 1] < 60, c.red) << int(px[i]) << " " << int(px[i + 1]);
@@ -550,21 +567,11 @@ TEST(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
             cam.setPosition(c.eye);
             cam.setRotation(eng::quatFromEuler({c.pitchDeg, 0.0, 0.0}));  // looking down by the pitch
             cam.add<eng::Camera>().fieldOfView = 60.0;
-            auto& mr = s.create("Mesh").add<eng::MeshRenderer>();
-            mr.mesh = k == 0 ? parted : whole;
-            mr.material = std::make_shared<eng::Material>();
-            mr.material->shading = eng::shading::kUnlit;
+            unlitMesh(s.create("Mesh"), k == 0 ? parted : whole);
             engine.begin();
-            auto renderer = eng::Renderer::create(s, error);
+            auto renderer = farFogRenderer(s, error);
             ASSERT_TRUE(renderer) << error;
-            eng::RenderEnvironment env;
-            env.fogStart = 500.0;
-            env.fogEnd = 900.0;
-            renderer->setEnvironment(env);
-            for (int f = 0; f < 60; ++f) {  // past the fade of an object placed anew
-                engine.frame(1.0 / 60.0);
-                renderer->render(kW, kH, target->framebuffer());
-            }
+            settle(engine, *renderer, *target);
             frames[k] = target->readPixels();
             triangles[k] = renderer->stats().triangles;
         }
