@@ -365,11 +365,19 @@ void canyonScenery(MeshBuilder& mb) {
             float x = sc.range(28.0f, 38.0f);
             float y = 0.0f;
             const int layers = sc.rangeInt(3, 6);
+            const float x0 = x;
             for (int l = 0; l < layers; ++l) {
                 const float lh = sc.range(5.0f, 10.0f);
                 const float depth = 40.0f;
+                // Each layer solid, its near end a part: the wall before hides
+                // all of it unless this one stands nearer the road.
                 mb.taper({side * (x + depth * 0.5f), y, z + len * 0.5f}, {depth, lh, len + 0.2f}, 0.0f, 0.0f, 0.0f,
-                         strata[static_cast<std::size_t>((l + static_cast<int>(z)) % 5)], shade(strata[static_cast<std::size_t>(l % 5)], 1.1f));
+                         strata[static_cast<std::size_t>((l + static_cast<int>(z)) % 5)], shade(strata[static_cast<std::size_t>(l % 5)], 1.1f),
+                         mb.addPart());
+                mb.addSolid({side * x, y, z - 0.1f}, {side * (x + depth), y + lh, z + len + 0.1f});
+                // The layers up to here hold a box from the ground up: as
+                // deep as the first layer reaches, from where this one starts.
+                if (l > 0) mb.addSolid({side * x, 0.0f, z - 0.1f}, {side * (x0 + depth), y + lh, z + len + 0.1f});
                 y += lh;
                 x += sc.range(1.5f, 5.0f);
             }

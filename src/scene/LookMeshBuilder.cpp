@@ -104,38 +104,17 @@ void MeshBuilder::quadToward(vec3 a, vec3 b, vec3 c, vec3 d, vec3 normal, const 
 
 void MeshBuilder::box(vec3 centre, vec3 size, const Color& col) { box(centre, size, col, col); }
 
-void MeshBuilder::box(vec3 centre, vec3 size, const Color& sides, const Color& top) {
-    const vec3 h = size * 0.5f;
-    const vec3 c[8] = {centre + vec3(-h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, h.z),
-                       centre + vec3(-h.x, -h.y, h.z),  centre + vec3(-h.x, h.y, -h.z), centre + vec3(h.x, h.y, -h.z),
-                       centre + vec3(h.x, h.y, h.z),    centre + vec3(-h.x, h.y, h.z)};
-    hexa(c, sides, top);
-}
-
 void MeshBuilder::box(vec3 centre, vec3 size, const Color& sides, const Color& top, int nearEndPart) {
-    const int was = part_;
     const vec3 h = size * 0.5f;
     const vec3 c[8] = {centre + vec3(-h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, -h.z), centre + vec3(h.x, -h.y, h.z),
                        centre + vec3(-h.x, -h.y, h.z),  centre + vec3(-h.x, h.y, -h.z), centre + vec3(h.x, h.y, -h.z),
                        centre + vec3(h.x, h.y, h.z),    centre + vec3(-h.x, h.y, h.z)};
-    Facing f{*this};
-    auto face = [&](int a, int b, int cc, int d, const Color& col) {
-        f.quad(c[a], c[b], c[cc], c[d], (c[a] + c[b] + c[cc] + c[d]) * 0.25f - centre, col);
-    };
-    // The faces as hexa gives them, the near end in its part.
-    face(0, 1, 2, 3, shade(sides, 0.7f));
-    face(4, 7, 6, 5, top);
-    usePart(nearEndPart);
-    face(0, 4, 5, 1, sides);
-    usePart(was);
-    face(3, 2, 6, 7, sides);
-    face(0, 3, 7, 4, sides);
-    face(1, 5, 6, 2, sides);
+    hexa(c, sides, top, nearEndPart);
 }
 
 void MeshBuilder::hexa(const vec3 c[8], const Color& col) { hexa(c, col, col); }
 
-void MeshBuilder::hexa(const vec3 c[8], const Color& sides, const Color& top) {
+void MeshBuilder::hexa(const vec3 c[8], const Color& sides, const Color& top, int nearEndPart) {
     vec3 mid(0.0f);
     for (int i = 0; i < 8; ++i) mid += c[i];
     mid /= 8.0f;
@@ -146,14 +125,17 @@ void MeshBuilder::hexa(const vec3 c[8], const Color& sides, const Color& top) {
     };
     face(0, 1, 2, 3, shade(sides, 0.7f));  // bottom, rarely seen
     face(4, 7, 6, 5, top);
-    face(0, 4, 5, 1, sides);
+    const int was = part_;
+    if (nearEndPart != kSamePart) usePart(nearEndPart);
+    face(0, 4, 5, 1, sides);  // the near end, towards -z
+    usePart(was);
     face(3, 2, 6, 7, sides);
     face(0, 3, 7, 4, sides);
     face(1, 5, 6, 2, sides);
 }
 
 void MeshBuilder::taper(vec3 b, vec3 size, float insetX, float insetZFront, float insetZBack, const Color& sides,
-                        const Color& top) {
+                        const Color& top, int nearEndPart) {
     const float hx = size.x * 0.5f, hz = size.z * 0.5f;
     const float tx = hx - insetX;
     const vec3 c[8] = {b + vec3(-hx, 0, -hz),
@@ -164,7 +146,7 @@ void MeshBuilder::taper(vec3 b, vec3 size, float insetX, float insetZFront, floa
                        b + vec3(tx, size.y, -hz + insetZBack),
                        b + vec3(tx, size.y, hz - insetZFront),
                        b + vec3(-tx, size.y, hz - insetZFront)};
-    hexa(c, sides, top);
+    hexa(c, sides, top, nearEndPart);
 }
 
 float signedArea(const std::vector<vec2>& p) {

@@ -51,18 +51,19 @@ public:
     void triToward(vec3 a, vec3 b, vec3 c, vec3 normal, const Color& col);
     void quadToward(vec3 a, vec3 b, vec3 c, vec3 d, vec3 normal, const Color& col);
 
-    // Axis-aligned box around `centre`; top colour separate when given.
+    // Axis-aligned box around `centre`; top colour separate when given. The
+    // solids below take the face towards -z, the near end, into part
+    // `nearEndPart` (see addPart) when given one.
+    static constexpr int kSamePart = -2;
     void box(vec3 centre, vec3 size, const Color& col);
-    void box(vec3 centre, vec3 size, const Color& sides, const Color& top);
-    // The same with its near end (the face towards -z) in part `nearEndPart`.
-    void box(vec3 centre, vec3 size, const Color& sides, const Color& top, int nearEndPart);
+    void box(vec3 centre, vec3 size, const Color& sides, const Color& top, int nearEndPart = kSamePart);
     // Six faces from eight corners: bottom four then top four, each in the
     // order (-x,-z) (+x,-z) (+x,+z) (-x,+z). Makes wedges and tapered blocks.
     void hexa(const vec3 c[8], const Color& col);
-    void hexa(const vec3 c[8], const Color& sides, const Color& top);
+    void hexa(const vec3 c[8], const Color& sides, const Color& top, int nearEndPart = kSamePart);
     // A box whose top is narrower (inset in x and z) and shifted in z.
     void taper(vec3 bottomCentre, vec3 size, float insetX, float insetZFront, float insetZBack, const Color& sides,
-               const Color& top);
+               const Color& top, int nearEndPart = kSamePart);
 
     // A side profile (points (z, y), any winding, simple polygon) extruded
     // from x0 to x1.

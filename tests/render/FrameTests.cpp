@@ -525,8 +525,8 @@ namespace {
 
 // A mesh's part behind one of its solids is left out while the solid hides
 // all of it from the camera, and is drawn the moment any of it shows: over
-// the solid from higher up, or past its side. What the frame shows is the
-// same as with no parts at all.
+// the solid from higher up, past its side, or sticking out of it where it
+// runs into the solid. What the frame shows is the same as with no parts.
 TEST(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
     std::string why;
     if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
@@ -534,30 +534,35 @@ TEST(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
     auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
     ASSERT_TRUE(target) << error;
     const eng::Color grey{0.5f, 0.5f, 0.5f, 1.0f}, red{1.0f, 0.0f, 0.0f, 1.0f};
-    auto build = [&](bool withPart) {
+    // A red quad facing the camera at z, from x = -3 to x1, behind or in a
+    // block from z 20 to 30 and x -6 to 6.
+    auto build = [&](bool withPart, float z, float x1) {
         scene::look::MeshBuilder mb;
         mb.box({0.0f, -0.5f, 50.0f}, {10.0f, 1.0f, 100.0f}, grey);  // long enough to be cut into pieces
         mb.box({0.0f, 5.0f, 25.0f}, {12.0f, 10.0f, 10.0f}, grey);
         mb.addSolid({-6.0f, 0.0f, 20.0f}, {6.0f, 10.0f, 30.0f});
         if (withPart) mb.usePart(mb.addPart());
-        mb.quadToward({-3.0f, 0.5f, 50.0f}, {3.0f, 0.5f, 50.0f}, {3.0f, 8.0f, 50.0f}, {-3.0f, 8.0f, 50.0f}, {0, 0, -1}, red);
+        mb.quadToward({-3.0f, 0.5f, z}, {x1, 0.5f, z}, {x1, 8.0f, z}, {-3.0f, 8.0f, z}, {0, 0, -1}, red);
         return mb.build(withPart ? "parted" : "whole");
     };
-    const eng::MeshPtr parted = build(true), whole = build(false);
-    ASSERT_EQ(parted->parts.size(), 1u);
     struct Case {
         const char* what;
         eng::Vec3 eye;
         double pitchDeg;
+        float z, x1;
         bool shows;
     };
     const Case cases[] = {
-        {"low, straight behind the solid", {0.0, 4.0, 0.0}, 0.0, false},
-        {"high enough to see over it", {0.0, 30.0, 0.0}, 25.0, true},
-        {"far enough aside to see past it", {14.0, 4.0, 0.0}, 0.0, true},
+        {"low, straight behind the solid", {0.0, 4.0, 0.0}, 0.0, 50.0f, 3.0f, false},
+        {"high enough to see over it", {0.0, 30.0, 0.0}, 25.0, 50.0f, 3.0f, true},
+        {"far enough aside to see past it", {14.0, 4.0, 0.0}, 0.0, 50.0f, 3.0f, true},
+        {"in the solid's far end", {2.0, 4.0, 0.0}, 0.0, 29.0f, 5.5f, false},
+        {"in its far end and out past its side", {2.0, 4.0, 0.0}, 0.0, 29.0f, 9.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const eng::MeshPtr parted = build(true, c.z, c.x1), whole = build(false, c.z, c.x1);
+        ASSERT_EQ(parted->parts.size(), 1u);
         std::vector<std::uint8_t> frames[2];
         std::size_t triangles[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {

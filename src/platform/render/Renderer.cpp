@@ -80,7 +80,12 @@ struct Chunk {
     float radius = 0.0f;
     bool part = false;
     glm::vec3 lo{0.0f}, hi{0.0f};  // a part's bounds
-    mutable int hider = -1;        // the solid that hid the part last, tried first
+    // The solids nearest the part, the only ones tried: what hides a part
+    // is as a rule right before it, and a frame cannot try them all.
+    static constexpr int kTried = 16;
+    std::array<int, kTried> solids{};
+    int solidCount = 0;
+    mutable int hider = -1;  // of those, the one that hid the part last, tried first
 };
 
 // Whether the segment from a to b runs through the box [lo, hi].
@@ -101,20 +106,14 @@ bool segmentHits(const glm::vec3& a, const glm::vec3& b, const glm::vec3& lo, co
     return true;
 }
 
-// Whether the solid lies wholly between the eye and the part (all in mesh
-// space): a face plane of the solid has the solid and the eye on one side
-// and the part on the other, and the line to every corner of the part's
-// box runs through the solid. The solid is convex, so the lines to all of
-// the box do, and meet it before they cross that plane.
+// Whether the solid hides all of the part from the eye (all in mesh space):
+// the eye is outside the solid and the line to every corner of the part's
+// box runs through it. The points whose line to the eye meets a convex
+// solid make a convex set, so then the lines to all of the box do. A hair
+// inside the solid, so that a part just grazing its edge stays.
 bool solidHides(const std::pair<glm::vec3, glm::vec3>& solid, const Chunk& part, const glm::vec3& eye) {
-    const glm::vec3& slo = solid.first;
-    const glm::vec3& shi = solid.second;
-    bool apart = false;
-    for (int k = 0; k < 3 && !apart; ++k)
-        apart = (shi[k] <= part.lo[k] && eye[k] < shi[k]) || (slo[k] >= part.hi[k] && eye[k] > slo[k]);
-    if (!apart) return false;
-    // A hair inside the solid, so that a part just grazing its edge stays.
-    const glm::vec3 lo = slo + 0.01f, hi = shi - 0.01f;
+    if (glm::all(glm::greaterThanEqual(eye, solid.first)) && glm::all(glm::lessThanEqual(eye, solid.second))) return false;
+    const glm::vec3 lo = solid.first + 0.01f, hi = solid.second - 0.01f;
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 p((i & 1) ? part.hi.x : part.lo.x, (i & 2) ? part.hi.y : part.lo.y, (i & 4) ? part.hi.z : part.lo.z);
         if (!segmentHits(eye, p, lo, hi)) return false;
@@ -359,6 +358,15 @@ std::vector<Chunk> makeChunks(const Mesh& m, std::vector<std::uint32_t>& indices
         ch.hi = part.hi;
         ch.centre = (part.lo + part.hi) * 0.5f;
         ch.radius = glm::length(part.hi - part.lo) * 0.5f;
+        std::vector<std::pair<float, int>> near;
+        for (std::size_t i = 0; i < m.solids.size(); ++i) {
+            const glm::vec3 gap = glm::max(glm::vec3(0.0f), glm::max(m.solids[i].first - part.hi, part.lo - m.solids[i].second));
+            near.emplace_back(glm::length(gap), static_cast<int>(i));
+        }
+        const auto tried = std::min<std::size_t>(near.size(), Chunk::kTried);
+        std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(tried), near.end());
+        for (std::size_t i = 0; i < tried; ++i) ch.solids[i] = near[i].second;
+        ch.solidCount = static_cast<int>(tried);
         indices.insert(indices.end(), m.indices.begin() + part.first, m.indices.begin() + part.first + part.count);
         chunks.push_back(ch);
     }
@@ -1206,11 +1214,11 @@ struct Renderer::Impl : SceneObserver {
         const glm::vec3 eye = g.solids.empty() ? glm::vec3(0.0f) : glm::vec3(glm::inverse(s.world) * glm::dvec4(camPos, 1.0));
         auto hidden = [&](const Chunk& c) {
             if (!c.part || g.solids.empty()) return false;
-            const auto n = static_cast<int>(g.solids.size());
-            if (c.hider >= 0 && c.hider < n && solidHides(g.solids[static_cast<std::size_t>(c.hider)], c, eye)) return true;
-            for (int i = 0; i < n; ++i)
-                if (i != c.hider && solidHides(g.solids[static_cast<std::size_t>(i)], c, eye)) {
-                    c.hider = i;
+            auto hides = [&](int k) { return solidHides(g.solids[static_cast<std::size_t>(c.solids[static_cast<std::size_t>(k)])], c, eye); };
+            if (c.hider >= 0 && hides(c.hider)) return true;
+            for (int k = 0; k < c.solidCount; ++k)
+                if (k != c.hider && hides(k)) {
+                    c.hider = k;
                     return true;
                 }
             return false;
