@@ -383,7 +383,7 @@ struct Renderer::Impl : SceneObserver {
 
     Program meshPlain, meshLit, shadow, sprite, trail;
     GLuint emptyVao = 0;
-    GLuint instanceVbo = 0, identityVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0, worldVbo = 0;
+    GLuint instanceVbo = 0, identityVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0, worldVbo = 0, worldIbo = 0;
     GLuint shadowVao = 0, spriteVao = 0, trailVao = 0, worldVao = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -465,10 +465,12 @@ struct Renderer::Impl : SceneObserver {
         // mesh program through the identity instance.
         glGenVertexArrays(1, &worldVao);
         glGenBuffers(1, &worldVbo);
+        glGenBuffers(1, &worldIbo);
         glBindVertexArray(worldVao);
         glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
         setVertexLayout();
         bindInstance(identityVbo, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldIbo);
         glBindVertexArray(0);
 
         for (Component* c : scene.allComponents())
@@ -485,8 +487,8 @@ struct Renderer::Impl : SceneObserver {
         for (Program* p : {&meshPlain, &meshLit, &shadow, &sprite, &trail}) p->release();
         GLuint vaos[] = {emptyVao, shadowVao, spriteVao, trailVao, worldVao};
         glDeleteVertexArrays(5, vaos);
-        GLuint vbos[] = {instanceVbo, identityVbo, shadowVbo, spriteVbo, trailVbo, worldVbo};
-        glDeleteBuffers(6, vbos);
+        GLuint vbos[] = {instanceVbo, identityVbo, shadowVbo, spriteVbo, trailVbo, worldVbo, worldIbo};
+        glDeleteBuffers(7, vbos);
     }
 
     static void releaseMesh(GpuMesh& m) {
@@ -1238,12 +1240,39 @@ struct Renderer::Impl : SceneObserver {
         flush();
     }
 
+    // The ground, its markings and the sky come as quads of six corners
+    // (a b c a c d); drawn from their four distinct corners, a software GL
+    // shades four vertices a quad instead of six. Anything else draws as it is.
+    std::vector<world::Vertex> worldCorners;
+    std::vector<std::uint32_t> worldIndices;
+    std::size_t worldIndexQuads = 0;  // quads the index buffer holds
+
     void drawWorld(const std::vector<world::Vertex>& verts) {
         if (verts.empty()) return;
         glBindVertexArray(worldVao);
         glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(world::Vertex)), verts.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        auto same = [](const world::Vertex& a, const world::Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        bool quads = verts.size() % 6 == 0;
+        for (std::size_t q = 0; quads && q < verts.size(); q += 6) quads = same(verts[q + 3], verts[q]) && same(verts[q + 4], verts[q + 2]);
+        if (quads) {
+            const std::size_t n = verts.size() / 6;
+            worldCorners.clear();
+            for (std::size_t q = 0; q < verts.size(); q += 6)
+                worldCorners.insert(worldCorners.end(), {verts[q], verts[q + 1], verts[q + 2], verts[q + 5]});
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldCorners.size() * sizeof(world::Vertex)), worldCorners.data(),
+                         GL_STREAM_DRAW);
+            if (n > worldIndexQuads) {
+                worldIndices.clear();
+                for (std::uint32_t q = 0; q < n; ++q) worldIndices.insert(worldIndices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldIndices.size() * sizeof(std::uint32_t)),
+                             worldIndices.data(), GL_STATIC_DRAW);
+                worldIndexQuads = n;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(world::Vertex)), verts.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        }
         ++stats.drawCalls;
         stats.triangles += verts.size() / 3;
     }
