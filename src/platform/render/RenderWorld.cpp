@@ -14,7 +14,7 @@ void quadUp(std::vector<Vertex>& out, float x0, float x1, float z0, float z1, fl
     const Vertex b{{x0, y, z1}, {0, 1, 0}, {c.r, c.g, c.b, c.a}};
     const Vertex d{{x1, y, z0}, {0, 1, 0}, {c.r, c.g, c.b, c.a}};
     const Vertex e{{x1, y, z1}, {0, 1, 0}, {c.r, c.g, c.b, c.a}};
-    out.insert(out.end(), {a, b, e, a, e, d});
+    out.insert(out.end(), {a, b, e, d});
 }
 
 // Row edges along z (relative to the camera): short ahead of it, where lamps
@@ -157,7 +157,7 @@ void buildSkyDome(const RenderEnvironment& env, double radius, std::vector<Verte
         for (int j = 0; j < kLon; ++j) {
             const Vertex a = vert(lats[i], static_cast<float>(j)), b = vert(lats[i], static_cast<float>(j + 1));
             const Vertex c = vert(lats[i + 1], static_cast<float>(j + 1)), d = vert(lats[i + 1], static_cast<float>(j));
-            out.insert(out.end(), {a, b, c, a, c, d});
+            out.insert(out.end(), {a, b, c, d});
         }
 }
 

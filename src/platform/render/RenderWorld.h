@@ -1,7 +1,9 @@
 #pragma once
-// The parts of the world the renderer makes itself each frame, as plain
-// triangles around the camera: the endless ground with its road and
-// markings, and the sky dome. Positions are relative to the camera.
+// The parts of the world the renderer makes itself each frame, as quads
+// around the camera: the endless ground with its road and markings, and the
+// sky dome. Each four vertices a, b, c, d are one quad, drawn as the
+// triangles a b c and a c d (a software GL then shades four corners a quad,
+// not six). Positions are relative to the camera.
 
 #include "platform/render/Renderer.h"
 

@@ -78,10 +78,10 @@ struct Chunk {
     GLsizei first = 0, count = 0;  // in indices
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
-    bool part = false;
     glm::vec3 lo{0.0f}, hi{0.0f};  // a part's bounds
-    // The solids nearest the part, the only ones tried: what hides a part
-    // is as a rule right before it, and a frame cannot try them all.
+    // For a part, the mesh's solids nearest it, the only ones tried: what
+    // hides a part is as a rule right before it, and a frame cannot try them
+    // all. None for a piece that is not a part.
     static constexpr int kTried = 16;
     std::array<int, kTried> solids{};
     int solidCount = 0;
@@ -129,7 +129,6 @@ struct GpuMesh {
     float radius = 0.0f;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     std::vector<Chunk> chunks;  // empty: drawn whole
-    std::vector<std::pair<glm::vec3, glm::vec3>> solids;  // what may hide the parts among the chunks
     // Simpler stand-ins drawn when the object is small on screen: a software
     // rasteriser pays for every triangle, seen or not. `coarse` is three
     // stacked boxes (a car's wheels, body and cabin), `tiny` a single box.
@@ -353,7 +352,6 @@ std::vector<Chunk> makeChunks(const Mesh& m, std::vector<std::uint32_t>& indices
         Chunk ch;
         ch.first = static_cast<GLsizei>(indices.size());
         ch.count = static_cast<GLsizei>(part.count);
-        ch.part = true;
         ch.lo = part.lo;
         ch.hi = part.hi;
         ch.centre = (part.lo + part.hi) * 0.5f;
@@ -653,7 +651,6 @@ struct Renderer::Impl : SceneObserver {
         g.radius = glm::length(hi - lo) * 0.5f;
         std::vector<std::uint32_t> indices = m->indices;
         g.chunks = makeChunks(*m, indices);
-        if (!g.chunks.empty()) g.solids = m->solids;
         for (auto& i : indices) i = remap[i];
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -1213,10 +1210,10 @@ struct Renderer::Impl : SceneObserver {
             stats.triangles += static_cast<std::size_t>(runCount / 3);
             runCount = 0;
         };
-        const glm::vec3 eye = g.solids.empty() ? glm::vec3(0.0f) : glm::vec3(glm::inverse(s.world) * glm::dvec4(camPos, 1.0));
+        const auto& solids = g.keep->solids;
+        const glm::vec3 eye = solids.empty() ? glm::vec3(0.0f) : glm::vec3(glm::inverse(s.world) * glm::dvec4(camPos, 1.0));
         auto hidden = [&](const Chunk& c) {
-            if (!c.part || g.solids.empty()) return false;
-            auto hides = [&](int k) { return solidHides(g.solids[static_cast<std::size_t>(c.solids[static_cast<std::size_t>(k)])], c, eye); };
+            auto hides = [&](int k) { return solidHides(solids[static_cast<std::size_t>(c.solids[static_cast<std::size_t>(k)])], c, eye); };
             if (c.hider >= 0 && hides(c.hider)) return true;
             for (int k = 0; k < c.solidCount; ++k)
                 if (k != c.hider && hides(k)) {
@@ -1240,41 +1237,27 @@ struct Renderer::Impl : SceneObserver {
         flush();
     }
 
-    // The ground, its markings and the sky come as quads of six corners
-    // (a b c a c d); drawn from their four distinct corners, a software GL
-    // shades four vertices a quad instead of six. Anything else draws as it is.
-    std::vector<world::Vertex> worldCorners;
-    std::vector<std::uint32_t> worldIndices;
+    // The ground, its markings and the sky: quads of four corners (see
+    // RenderWorld.h), drawn through one index buffer that grows as needed.
     std::size_t worldIndexQuads = 0;  // quads the index buffer holds
 
-    void drawWorld(const std::vector<world::Vertex>& verts) {
-        if (verts.empty()) return;
+    void drawWorld(const std::vector<world::Vertex>& quads) {
+        const std::size_t n = quads.size() / 4;
+        if (n == 0) return;
         glBindVertexArray(worldVao);
         glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
-        auto same = [](const world::Vertex& a, const world::Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-        bool quads = verts.size() % 6 == 0;
-        for (std::size_t q = 0; quads && q < verts.size(); q += 6) quads = same(verts[q + 3], verts[q]) && same(verts[q + 4], verts[q + 2]);
-        if (quads) {
-            const std::size_t n = verts.size() / 6;
-            worldCorners.clear();
-            for (std::size_t q = 0; q < verts.size(); q += 6)
-                worldCorners.insert(worldCorners.end(), {verts[q], verts[q + 1], verts[q + 2], verts[q + 5]});
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldCorners.size() * sizeof(world::Vertex)), worldCorners.data(),
-                         GL_STREAM_DRAW);
-            if (n > worldIndexQuads) {
-                worldIndices.clear();
-                for (std::uint32_t q = 0; q < n; ++q) worldIndices.insert(worldIndices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldIndices.size() * sizeof(std::uint32_t)),
-                             worldIndices.data(), GL_STATIC_DRAW);
-                worldIndexQuads = n;
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
-        } else {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(world::Vertex)), verts.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(world::Vertex)), quads.data(), GL_STREAM_DRAW);
+        if (n > worldIndexQuads) {
+            std::vector<std::uint32_t> indices;
+            indices.reserve(n * 6);
+            for (std::uint32_t q = 0; q < n; ++q) indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                         GL_STATIC_DRAW);
+            worldIndexQuads = n;
         }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
-        stats.triangles += verts.size() / 3;
+        stats.triangles += n * 2;
     }
 
     void addShadow(const Slot& s, const Vec3& rel, double camY, const std::string& shade) {
