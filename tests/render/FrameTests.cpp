@@ -26,16 +26,10 @@ struct Rgb {
     double distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
-class Frame : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
-        std::string error;
-        target = eng::OffscreenTarget::create(kW, kH, 0, error);
-        ASSERT_TRUE(target) << error;
-    }
+static_assert(kW == rendertest::OffscreenTest::kWidth && kH == rendertest::OffscreenTest::kHeight);
 
+class Frame : public rendertest::OffscreenTest {
+protected:
     // The preview with the car standing at z 40 on map 1 (city).
     void buildPreview(int car = 1) {
         scene::LookPreviewOptions o;
@@ -109,7 +103,6 @@ protected:
     eng::Engine engine;
     scene::LookPreview preview;
     std::unique_ptr<eng::Renderer> renderer;
-    std::unique_ptr<eng::OffscreenTarget> target;
 };
 
 TEST_F(Frame, TheCarStandsOutFromTheRoadAndTheSky) {
@@ -436,12 +429,10 @@ void settle(eng::Engine& engine, eng::Renderer& renderer, eng::OffscreenTarget& 
 
 // A mesh with a simpler look of its own shows that look once it is small on
 // screen, and itself when near.
-TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
-    std::string why;
-    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+class FrameDistantLook : public rendertest::OffscreenTest {};
+
+TEST_F(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
     std::string error;
-    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
-    ASSERT_TRUE(target) << error;
     eng::Engine engine;
     eng::Scene& s = engine.scene();
     s.create("Cam").add<eng::Camera>().fieldOfView = 60.0;
@@ -473,12 +464,10 @@ TEST(FrameDistantLook, TheSimplerLookShowsOnlyWhenSmallOnScreen) {
 // drawn at all, and every part the ground leaves open still is, right down
 // to the ground's far edge (which lies below the horizon when seen from
 // above).
-TEST(FrameSky, ASunOnTheHorizonShowsDownToTheFarEdgeOfTheGround) {
-    std::string why;
-    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+class FrameSky : public rendertest::OffscreenTest {};
+
+TEST_F(FrameSky, ASunOnTheHorizonShowsDownToTheFarEdgeOfTheGround) {
     std::string error;
-    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
-    ASSERT_TRUE(target) << error;
     eng::Engine engine;
     eng::Scene& s = engine.scene();
     eng::Object& cam = s.create("Camera");
@@ -527,12 +516,10 @@ namespace {
 // all of it from the camera, and is drawn the moment any of it shows: over
 // the solid from higher up, past its side, or sticking out of it where it
 // runs into the solid. What the frame shows is the same as with no parts.
-TEST(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
-    std::string why;
-    if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+class FrameParts : public rendertest::OffscreenTest {};
+
+TEST_F(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
     std::string error;
-    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
-    ASSERT_TRUE(target) << error;
     const eng::Color grey{0.5f, 0.5f, 0.5f, 1.0f}, red{1.0f, 0.0f, 0.0f, 1.0f};
     // A red quad facing the camera at z, from x = -3 to x1, behind or in a
     // block from z 20 to 30 and x -6 to 6.

@@ -3,6 +3,9 @@
 // whether there is GL here at all is known before anything is drawn, so a
 // test skips only for want of GL and fails for anything else.
 #include "platform/device/Window.h"
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -25,7 +28,27 @@ inline eng::Window* glWindow(std::string& why) {
         w = eng::Window::open(o, failure);
     }
     why = failure;
+    // A test may have drawn through a window of its own (a screenshot game),
+    // whose context went with it.
+    if (w) w->makeCurrent();
     return w.get();
 }
+
+// A test that draws offscreen into `target`, 320 x 180: skipped for want
+// of GL, failed if the target cannot be made.
+class OffscreenTest : public ::testing::Test {
+public:
+    static constexpr int kWidth = 320, kHeight = 180;
+
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
+        std::string error;
+        target = eng::OffscreenTarget::create(kWidth, kHeight, 0, error);
+        ASSERT_TRUE(target) << error;
+    }
+    std::unique_ptr<eng::OffscreenTarget> target;
+};
 
 }  // namespace rendertest

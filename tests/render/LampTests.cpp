@@ -58,13 +58,11 @@ TEST(LampReach, ALampReachesWhatItsLightCanTouchAndNothingElse) {
 // Two beams in the dark, red on a box to the left and blue on a box to the
 // right, and a third box in neither: each box shows only its own beam's
 // colour, and the third stays as dark as with the lamps off.
-TEST(LampFrame, EachBoxShowsTheColourOfTheBeamOnItOnly) {
-    std::string why;
-    if (!rendertest::glWindow(why)) GTEST_SKIP() << "no GL context: " << why;
-    constexpr int kW = 320, kH = 180;
+class LampFrame : public rendertest::OffscreenTest {};
+
+TEST_F(LampFrame, EachBoxShowsTheColourOfTheBeamOnItOnly) {
+    constexpr int kW = kWidth, kH = kHeight;
     std::string error;
-    auto target = eng::OffscreenTarget::create(kW, kH, 0, error);
-    ASSERT_TRUE(target) << error;
     eng::Engine engine;
     eng::Scene& s = engine.scene();
     eng::Object& cam = s.create("Camera");

@@ -174,6 +174,8 @@ bool Window::handleEvent(const SDL_Event& e) {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
 void Window::setFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;

@@ -50,6 +50,9 @@ public:
     void requestClose() { closeRequested_ = true; }
 
     void swap();
+    // Makes this window's GL context the current one again after another
+    // window's context has come and gone.
+    void makeCurrent();
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     bool fullscreen() const { return fullscreen_; }
