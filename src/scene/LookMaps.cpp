@@ -83,8 +83,9 @@ void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth
     const float xc = side * (xNear + depth * 0.5f);
     const int nearEnd = mb.addPart();
     mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f), nearEnd);
-    mb.addSolid(vec3(xc - depth * 0.5f, 0.0f, z0), vec3(xc + depth * 0.5f, height, z1));
-    if (solids) solids->emplace_back(vec3(xc - depth * 0.5f, 0.0f, z0), vec3(xc + depth * 0.5f, height, z1));
+    const vec3 lo(xc - depth * 0.5f, 0.0f, z0), hi(xc + depth * 0.5f, height, z1);
+    mb.addSolid(lo, hi);
+    if (solids) solids->emplace_back(lo, hi);
     const float floorH = 3.4f;
     const float faceX = side * (xNear - 0.02f);
     for (float y = 2.2f; y + 1.6f < height; y += floorH) {

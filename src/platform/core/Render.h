@@ -16,8 +16,6 @@
 
 namespace eng {
 
-// Geometry in the object's own axes, flat shaded: one normal and colour per
-// vertex, triangles as index triples.
 // A run of a mesh's triangles that the mesh's own solid blocks may hide from
 // the camera (a building's near end behind the building before it).
 struct MeshPart {
@@ -25,6 +23,8 @@ struct MeshPart {
     glm::vec3 lo{0.0f}, hi{0.0f};        // bounds, mesh space
 };
 
+// Geometry in the object's own axes, flat shaded: one normal and colour per
+// vertex, triangles as index triples.
 struct Mesh {
     std::string name;
     std::vector<glm::vec3> positions;
@@ -34,8 +34,8 @@ struct Mesh {
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     // Parts come after every triangle outside them in `indices`; `solids`
     // are boxes (min, max; mesh space) that nothing can be seen through. A
-    // renderer may leave out a part while, from the camera, one solid lies
-    // wholly in front of it; one that knows nothing of parts draws it all.
+    // renderer may leave out a part while one solid hides all of it from the
+    // camera; one that knows nothing of parts draws it all.
     std::vector<MeshPart> parts;
     std::vector<std::pair<glm::vec3, glm::vec3>> solids;
     // A simpler look of the same thing, drawn instead while the mesh's
