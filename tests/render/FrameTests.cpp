@@ -576,3 +576,46 @@ TEST_F(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground and the sky dome the renderer makes each frame cover the whole
+// picture between them: below the horizon every pixel is ground, high above
+// it every pixel is the dome's, and the clear colour shows nowhere.
+class FrameWorld : public rendertest::OffscreenTest {};
+
+TEST_F(FrameWorld, TheGroundAndTheSkyLeaveNoGap) {
+    std::string error;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    eng::Object& cam = s.create("Camera");
+    cam.setPosition({0.0, 2.0, 0.0});  // looking level along +z
+    auto& c = cam.add<eng::Camera>();
+    c.fieldOfView = 60.0;
+    c.farClip = 1000.0;
+    engine.begin();
+    auto renderer = eng::Renderer::create(s, error);
+    ASSERT_TRUE(renderer) << error;
+    eng::RenderEnvironment env;
+    env.skyHorizon = {1.0f, 0.0f, 0.0f, 1.0f};  // the clear colour: red
+    env.skyTop = {0.0f, 0.0f, 1.0f, 1.0f};
+    env.ground = {0.0f, 0.8f, 0.0f, 1.0f};
+    env.fogStart = 5000.0;
+    env.fogEnd = 6000.0;
+    renderer->setEnvironment(env);
+    engine.frame(1.0 / 60.0);
+    renderer->render(kW, kH, target->framebuffer());
+    const auto px = target->readPixels();
+    int notGround = 0, cleared = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4;
+            const bool high = y < kH * 15 / 100, low = y > kH * 65 / 100;  // rows from the top
+            if (low && !(px[i + 1] > 150 && px[i] < 60)) ++notGround;
+            if (high && px[i] > 200 && px[i + 2] < 60) ++cleared;
+        }
+    EXPECT_EQ(notGround, 0) << "pixels below the horizon that are not ground";
+    EXPECT_EQ(cleared, 0) << "pixels high in the sky left in the clear colour";
+}
+
+}  // namespace
