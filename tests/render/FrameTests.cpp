@@ -619,3 +619,51 @@ TEST_F(FrameWorld, TheGroundAndTheSkyLeaveNoGap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parts and solids the maps' ground tiles declare never change what a
+// camera on the road sees: three tiles end to end, drawn from low, high and
+// the third view's height at points all along the middle tile, come out the
+// same as the same tiles with no parts.
+class FrameScenery : public rendertest::OffscreenTest {};
+
+TEST_F(FrameScenery, ThePartsLeftOutNeverShow) {
+    std::string error;
+    for (int map : {1, 5, 7}) {
+        const eng::MeshPtr tile = scene::look::groundScenery(map);
+        ASSERT_FALSE(tile->parts.empty()) << "map " << map;
+        auto whole = std::make_shared<eng::Mesh>(*tile);
+        whole->parts.clear();
+        whole->solids.clear();
+        struct View {
+            double height, pitchDeg;
+        };
+        for (const View v : {View{3.2, 8.0}, View{8.0, 24.0}, View{24.0, 48.0}})
+            for (double z = 0.0; z < scene::look::kTileLength; z += 37.0) {
+                SCOPED_TRACE(testing::Message() << "map " << map << ", camera " << v.height << " m up at z " << z);
+                std::vector<std::uint8_t> frames[2];
+                for (int k = 0; k < 2; ++k) {
+                    eng::Engine engine;
+                    eng::Scene& s = engine.scene();
+                    eng::Object& cam = s.create("Camera");
+                    cam.setPosition({0.0, v.height, scene::look::kTileLength + z});
+                    cam.setRotation(eng::quatFromEuler({v.pitchDeg, 0.0, 0.0}));
+                    cam.add<eng::Camera>().fieldOfView = 60.0;
+                    for (int t = 0; t < 3; ++t) {
+                        eng::Object& o = s.create("Tile");
+                        o.setPosition({0.0, 0.0, t * scene::look::kTileLength});
+                        unlitMesh(o, k == 0 ? tile : eng::MeshPtr(whole));
+                    }
+                    engine.begin();
+                    auto renderer = farFogRenderer(s, error);
+                    ASSERT_TRUE(renderer) << error;
+                    settle(engine, *renderer, *target);
+                    frames[k] = target->readPixels();
+                }
+                EXPECT_TRUE(frames[0] == frames[1]);
+            }
+    }
+}
+
+}  // namespace
