@@ -565,10 +565,8 @@ eng::MeshPtr MeshBuilder::build(const std::string& name) {
     auto m = std::make_shared<eng::Mesh>(std::move(mesh_));
     m->name = name;
     m->computeBounds();
-    if (!parts.empty()) {
-        m->parts = std::move(parts);
-        m->solids = solids_;
-    }
+    m->parts = std::move(parts);
+    m->solids = solids_;
     mesh_ = eng::Mesh{};
     m_ = glm::mat4(1.0f);
     stack_.clear();

@@ -523,11 +523,13 @@ TEST_F(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
     const eng::Color grey{0.5f, 0.5f, 0.5f, 1.0f}, red{1.0f, 0.0f, 0.0f, 1.0f};
     // A red quad facing the camera at z, from x = -3 to x1, behind or in a
     // block from z 20 to 30 and x -6 to 6.
-    auto build = [&](bool withPart, float z, float x1) {
+    // The same with the block as a solid but no part shows what the solid
+    // leaves out of the other pieces; with neither, what the frame must show.
+    auto build = [&](bool withPart, bool withSolid, float z, float x1) {
         scene::look::MeshBuilder mb;
         mb.box({0.0f, -0.5f, 50.0f}, {10.0f, 1.0f, 100.0f}, grey);  // long enough to be cut into pieces
         mb.box({0.0f, 5.0f, 25.0f}, {12.0f, 10.0f, 10.0f}, grey);
-        mb.addSolid({-6.0f, 0.0f, 20.0f}, {6.0f, 10.0f, 30.0f});
+        if (withSolid) mb.addSolid({-6.0f, 0.0f, 20.0f}, {6.0f, 10.0f, 30.0f});
         if (withPart) mb.usePart(mb.addPart());
         mb.quadToward({-3.0f, 0.5f, z}, {x1, 0.5f, z}, {x1, 8.0f, z}, {-3.0f, 8.0f, z}, {0, 0, -1}, red);
         return mb.build(withPart ? "parted" : "whole");
@@ -548,18 +550,19 @@ TEST_F(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const eng::MeshPtr parted = build(true, c.z, c.x1), whole = build(false, c.z, c.x1);
-        ASSERT_EQ(parted->parts.size(), 1u);
-        std::vector<std::uint8_t> frames[2];
-        std::size_t triangles[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
+        const eng::MeshPtr meshes[3] = {build(true, true, c.z, c.x1), build(false, true, c.z, c.x1),
+                                        build(false, false, c.z, c.x1)};
+        ASSERT_EQ(meshes[0]->parts.size(), 1u);
+        std::vector<std::uint8_t> frames[3];
+        std::size_t triangles[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
             eng::Engine engine;
             eng::Scene& s = engine.scene();
             eng::Object& cam = s.create("Camera");
             cam.setPosition(c.eye);
             cam.setRotation(eng::quatFromEuler({c.pitchDeg, 0.0, 0.0}));  // looking down by the pitch
             cam.add<eng::Camera>().fieldOfView = 60.0;
-            unlitMesh(s.create("Mesh"), k == 0 ? parted : whole);
+            unlitMesh(s.create("Mesh"), meshes[k]);
             engine.begin();
             auto renderer = farFogRenderer(s, error);
             ASSERT_TRUE(renderer) << error;
@@ -570,7 +573,7 @@ TEST_F(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
         int redPixels = 0;
         for (std::size_t i = 0; i + 3 < frames[0].size(); i += 4) redPixels += frames[0][i] > 200 && frames[0][i + 1] < 60;
         EXPECT_EQ(redPixels > 0, c.shows) << redPixels << " red pixels";
-        EXPECT_TRUE(frames[0] == frames[1]) << "the same picture as the mesh without parts";
+        EXPECT_TRUE(frames[0] == frames[2]) << "the same picture as the mesh without parts or solids";
         EXPECT_EQ(triangles[0] + (c.shows ? 0 : 2), triangles[1]) << "the hidden part's two triangles are not drawn";
     }
 }

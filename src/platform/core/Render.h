@@ -16,8 +16,8 @@
 
 namespace eng {
 
-// A run of a mesh's triangles that the mesh's own solid blocks may hide from
-// the camera (a building's near end behind the building before it).
+// A run of a mesh's triangles that solid blocks may hide from the camera (a
+// building's near end behind the building before it).
 struct MeshPart {
     std::uint32_t first = 0, count = 0;  // in indices
     glm::vec3 lo{0.0f}, hi{0.0f};        // bounds, mesh space
@@ -34,8 +34,8 @@ struct Mesh {
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     // Parts come after every triangle outside them in `indices`; `solids`
     // are boxes (min, max; mesh space) that nothing can be seen through. A
-    // renderer may leave out a part while one solid hides all of it from the
-    // camera; one that knows nothing of parts draws it all.
+    // renderer may leave out a part, or anything else, while solids hide all
+    // of it from the camera; one that knows nothing of them draws it all.
     std::vector<MeshPart> parts;
     std::vector<std::pair<glm::vec3, glm::vec3>> solids;
     // A simpler look of the same thing, drawn instead while the mesh's

@@ -3,6 +3,7 @@
 #include "platform/core/DrawnPose.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/LampReach.h"
+#include "platform/render/Occlusion.h"
 #include "platform/core/Object.h"
 #include "platform/render/Particles.h"
 #include "platform/core/Physics.h"
@@ -73,12 +74,13 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // A piece of a large mesh (a ground tile): its triangles are one run of the
 // index buffer, so the pieces in view draw as a few runs. A part of the
 // mesh (see MeshPart) is a piece of its own, left out while one of the
-// mesh's solids hides it.
+// mesh's solids hides it; any piece is left out while the solids of all
+// the large meshes in view hide it (see OcclusionMap).
 struct Chunk {
     GLsizei first = 0, count = 0;  // in indices
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
-    glm::vec3 lo{0.0f}, hi{0.0f};  // a part's bounds
+    glm::vec3 lo{0.0f}, hi{0.0f};  // bounds
     // For a part, the mesh's solids nearest it, the only ones tried: what
     // hides a part is as a rule right before it, and a frame cannot try them
     // all. None for a piece that is not a part.
@@ -342,6 +344,8 @@ std::vector<Chunk> makeChunks(const Mesh& m, std::vector<std::uint32_t>& indices
         Chunk ch;
         ch.first = static_cast<GLsizei>(indices.size());
         ch.count = static_cast<GLsizei>(cell.size());
+        ch.lo = lo;
+        ch.hi = hi;
         ch.centre = (lo + hi) * 0.5f;
         ch.radius = glm::length(hi - lo) * 0.5f;
         indices.insert(indices.end(), cell.begin(), cell.end());
@@ -398,6 +402,8 @@ struct Renderer::Impl : SceneObserver {
     std::vector<std::size_t> batchOrder;
     std::vector<MeshInstance> frameInstances;
     std::vector<SingleItem> transparent, chunked;
+    // The solids of the large meshes in view, seen from this frame's camera.
+    OcclusionMap occlusion;
     std::vector<ShadowInstance> shadows;
     std::vector<SpriteInstance> sprites;
     std::vector<TrailVertex> trailVerts;
@@ -915,6 +921,7 @@ struct Renderer::Impl : SceneObserver {
             setMaterial(useLamps(b.key.lamps), *b.key.material, false);
             drawMeshes(*b.key.mesh, b.offset, b.instances.size());
         }
+        buildOcclusion(viewProj, camPos, width, height);
         for (const SingleItem& c : chunked) {
             glFrontFace(c.slot->mirrored ? GL_CCW : GL_CW);
             drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr, ls);
@@ -944,6 +951,7 @@ struct Renderer::Impl : SceneObserver {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         world::buildSkyDome(env, 0.92 * farClip, skyVerts);
+        dropHiddenQuads(skyVerts);
         useMeshProgram(meshPlain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
         Material sky;
         sky.shading = shading::kUnlit;
@@ -1191,6 +1199,59 @@ struct Renderer::Impl : SceneObserver {
         stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
     }
 
+    static glm::mat4 toCamera(const Slot& s, const Vec3& camPos) {
+        return glm::mat4(glm::translate(glm::dmat4(1.0), -camPos) * s.world);
+    }
+
+    // One cell for about 24 pixels each way: fine enough to find the
+    // gaps between buildings, coarse enough to cost the frame little. The
+    // solids go in nearest first, and one that those before it hide already
+    // adds nothing and is skipped.
+    struct SolidRef {
+        float distance;
+        const SingleItem* item;
+        const std::pair<glm::vec3, glm::vec3>* box;
+    };
+    std::vector<SolidRef> frameSolids;
+    void buildOcclusion(const glm::mat4& viewProj, const Vec3& camPos, int width, int height) {
+        occlusion.reset(viewProj, std::clamp(width / 24, 8, 120), std::clamp(height / 24, 8, 120));
+        frameSolids.clear();
+        for (const SingleItem& c : chunked)
+            for (const auto& box : c.mesh->keep->solids) {
+                const Vec3 centre = Vec3(c.slot->world * glm::dvec4(glm::dvec3((box.first + box.second) * 0.5f), 1.0)) - camPos;
+                frameSolids.push_back({static_cast<float>(glm::length(centre)), &c, &box});
+            }
+        std::sort(frameSolids.begin(), frameSolids.end(), [](const SolidRef& a, const SolidRef& b) { return a.distance < b.distance; });
+        const SingleItem* last = nullptr;
+        glm::mat4 m(1.0f);
+        for (const SolidRef& r : frameSolids) {
+            if (r.item != last) m = toCamera(*r.item->slot, camPos);
+            last = r.item;
+            if (!occlusion.hides(m, r.box->first, r.box->second)) occlusion.addBox(m, r.box->first, r.box->second);
+        }
+    }
+
+    // Leaves out the quads (four corners each) that the frame's solids hide:
+    // in a city street most of the sky dome is behind the buildings.
+    void dropHiddenQuads(std::vector<world::Vertex>& quads) {
+        if (occlusion.empty()) return;
+        std::size_t kept = 0;
+        for (std::size_t q = 0; q + 3 < quads.size(); q += 4) {
+            auto at = [&](std::size_t k) { return glm::vec3(quads[q + k].pos[0], quads[q + k].pos[1], quads[q + k].pos[2]); };
+            glm::vec3 lo = at(0), hi = at(0);
+            for (std::size_t k = 1; k < 4; ++k) {
+                lo = glm::min(lo, at(k));
+                hi = glm::max(hi, at(k));
+            }
+            if (occlusion.hides(glm::mat4(1.0f), lo, hi)) continue;
+            if (kept != q) std::copy(quads.begin() + static_cast<std::ptrdiff_t>(q), quads.begin() + static_cast<std::ptrdiff_t>(q + 4),
+                                     quads.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += 4;
+        }
+        stats.hiddenQuads += (quads.size() - kept) / 4;
+        quads.resize(kept);
+    }
+
     // The pieces of a chunked mesh that are in view, as runs of the index buffer.
     void drawChunks(const GpuMesh& g, const Slot& s, std::size_t offset, const Vec3& camPos, const Frustum& fr,
                     const LightSet& ls) {
@@ -1212,6 +1273,7 @@ struct Renderer::Impl : SceneObserver {
         };
         const auto& solids = g.keep->solids;
         const glm::vec3 eye = solids.empty() ? glm::vec3(0.0f) : glm::vec3(glm::inverse(s.world) * glm::dvec4(camPos, 1.0));
+        const glm::mat4 meshToCamera = toCamera(s, camPos);
         auto hidden = [&](const Chunk& c) {
             auto hides = [&](int k) { return solidHides(solids[static_cast<std::size_t>(c.solids[static_cast<std::size_t>(k)])], c, eye); };
             if (c.hider >= 0 && hides(c.hider)) return true;
@@ -1220,7 +1282,7 @@ struct Renderer::Impl : SceneObserver {
                     c.hider = k;
                     return true;
                 }
-            return false;
+            return occlusion.hides(meshToCamera, c.lo, c.hi);
         };
         for (const Chunk& c : g.chunks) {
             const Vec3 centre = Vec3(s.world * glm::dvec4(glm::dvec3(c.centre), 1.0)) - camPos;

@@ -48,6 +48,7 @@ struct RenderStats {
     int lights = 0;
     std::size_t particles = 0;
     int trailSegments = 0;
+    std::size_t hiddenQuads = 0;  // of the sky, left out behind the scenery's solids
 };
 
 class Renderer {

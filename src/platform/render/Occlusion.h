@@ -1,0 +1,54 @@
+#pragma once
+// A coarse picture of how far off the solids of the frame lie, so that a
+// piece of scenery wholly behind them can be left out before the GPU sees
+// it: a software GL pays for every pixel it covers, hidden or not, and a
+// city tower behind the row of shops along the road is mostly hidden.
+//
+// The map is a grid of cells over the screen. A cell holds the depth (clip
+// w, the distance along the view) of the farthest point of the nearest
+// solid that covers all of the cell, or nothing. It errs only one way: a
+// cell holds a depth only where a solid is certainly in front, so a box it
+// says is hidden is hidden. Positions are relative to the camera, whose eye
+// is at the origin, as everything the renderer draws.
+
+#include "platform/core/Math.h"
+
+#include <vector>
+
+namespace eng {
+
+class OcclusionMap {
+public:
+    // A fresh map for the frame: `viewProj` takes camera-relative positions
+    // to clip space; the grid is `columns` x `rows` cells.
+    void reset(const glm::mat4& viewProj, int columns, int rows);
+
+    // A solid: the box [lo, hi] of a mesh put in the picture by `toCamera`
+    // (mesh space to camera-relative). Shrunk by a hair, so that what just
+    // grazes its edge stays. A solid that reaches behind the eye's plane is
+    // left out of the map.
+    void addBox(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi);
+
+    // Whether all of the box [lo, hi] (mesh space, through `toCamera`) lies
+    // behind the solids added so far, wherever it is on screen. A box that
+    // reaches behind the eye's plane or off the screen entirely is not.
+    bool hides(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi) const;
+
+    int columns() const { return cols_; }
+    int rows() const { return rows_; }
+    // The depth a cell holds (column from the left, row from the bottom); a
+    // huge value where no solid covers all of it.
+    float depth(int column, int row) const { return depth_[static_cast<std::size_t>(row * cols_ + column)]; }
+    bool empty() const { return solids_ == 0; }
+
+private:
+    glm::mat4 viewProj_{1.0f};
+    glm::vec4 wRow_{0.0f};  // clip w as a function of a position
+    int cols_ = 0, rows_ = 0, solids_ = 0;
+    std::vector<glm::vec3> rays_;  // through each grid corner, (cols + 1) x (rows + 1)
+    glm::vec3 rayDx_{0.0f}, rayDy_{0.0f};  // from one corner to the next
+    std::vector<float> depth_;     // per cell
+    std::vector<float> scratch_;   // a solid's depth at the grid corners of its rectangle
+};
+
+}  // namespace eng
