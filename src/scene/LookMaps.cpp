@@ -38,6 +38,8 @@ int clampMap(int map) { return (map >= 1 && map <= kMaps) ? map : 1; }
 
 // ----- shared scenery pieces -----
 
+constexpr float kTowerSlab = 12.0f;  // m, the storeys a tower's walls are cut into
+
 // A trunk up into the crown: its top, inside the crown, is left out.
 void trunk(MeshBuilder& mb, vec3 foot, float radius, float height, const Color& bark) {
     mb.push();
@@ -76,14 +78,43 @@ void rock(MeshBuilder& mb, Scatter& sc, vec3 p, float size, const Color& c) {
 // A building whose road-facing side and near end carry window rows.
 // `solids`, when given, gets the building's block. The building is also a
 // solid of the mesh and its near end a part of it, which the renderer leaves
-// out while a building before it hides all of it.
+// out while buildings before it hide all of it. With `slab` (metres) its
+// walls are cut into storeys of about that height instead, each a part with
+// its windows: a tower behind the row along the road shows only its top.
 using Blocks = std::vector<std::pair<vec3, vec3>>;
 void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth, float z0, float z1, float height,
-              const Color& wall, const Color& window, float litShare, const Color& lit, Blocks* solids = nullptr) {
+              const Color& wall, const Color& window, float litShare, const Color& lit, Blocks* solids = nullptr,
+              float slab = 0.0f) {
     const float xc = side * (xNear + depth * 0.5f);
-    const int nearEnd = mb.addPart();
-    mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f), nearEnd);
     const vec3 lo(xc - depth * 0.5f, 0.0f, z0), hi(xc + depth * 0.5f, height, z1);
+    const int nearEnd = slab > 0.0f ? -1 : mb.addPart();
+    // Slabs: the walls stacked in parts of their own, each with its windows.
+    std::vector<std::pair<float, int>> slabs;  // top of each slab, its part
+    if (slab > 0.0f) {
+        const int n = std::max(1, static_cast<int>(std::round(height / slab)));
+        for (int k = 0; k < n; ++k) {
+            const float y0 = height * static_cast<float>(k) / static_cast<float>(n);
+            const float y1 = height * static_cast<float>(k + 1) / static_cast<float>(n);
+            const int part = mb.addPart();
+            slabs.emplace_back(y1, part);
+            mb.usePart(part);
+            const vec3 a(lo.x, y0, lo.z), b(hi.x, y1, hi.z);
+            mb.quadToward({a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z}, vec3(0, 0, -1), wall);
+            mb.quadToward({a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, vec3(0, 0, 1), wall);
+            mb.quadToward({a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z}, vec3(-1, 0, 0), wall);
+            mb.quadToward({b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}, vec3(1, 0, 0), wall);
+            if (k == n - 1)
+                mb.quadToward({a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, vec3(0, 1, 0), shade(wall, 0.8f));
+        }
+        mb.usePart(-1);
+    } else {
+        mb.box({xc, height * 0.5f, (z0 + z1) * 0.5f}, {depth, height, z1 - z0}, wall, shade(wall, 0.8f), nearEnd);
+    }
+    auto slabOf = [&](float y) {
+        for (const auto& [top, part] : slabs)
+            if (y < top) return part;
+        return slabs.empty() ? -1 : slabs.back().second;
+    };
     mb.addSolid(lo, hi);
     if (solids) solids->emplace_back(lo, hi);
     const float floorH = 3.4f;
@@ -93,13 +124,14 @@ void building(MeshBuilder& mb, Scatter& sc, float side, float xNear, float depth
         for (float z = z0 + 1.5f; z + 2.0f < z1; z += 3.2f) {
             const bool on = sc.chance(litShare);
             const Color c = on ? lit : window;
+            if (!slabs.empty()) mb.usePart(slabOf(y + 0.8f));
             mb.quadToward({faceX, y, z}, {faceX, y, z + 2.0f}, {faceX, y + 1.6f, z + 2.0f}, {faceX, y + 1.6f, z},
                           vec3(-side, 0.0f, 0.0f), c);
         }
         // Near end (faces -z, towards the car): one long window band.
         const float x0 = side * (xNear + 1.0f), x1 = side * (xNear + depth - 1.0f);
         const bool on = sc.chance(litShare);
-        mb.usePart(nearEnd);
+        mb.usePart(slabs.empty() ? nearEnd : slabOf(y + 0.75f));
         mb.quadToward({x0, y, z0 - 0.02f}, {x1, y, z0 - 0.02f}, {x1, y + 1.5f, z0 - 0.02f}, {x0, y + 1.5f, z0 - 0.02f},
                       vec3(0.0f, 0.0f, -1.0f), on ? lit : window);
         mb.usePart(-1);
@@ -155,7 +187,7 @@ void cityScenery(MeshBuilder& mb, bool night, Blocks& front) {
         for (float zz = 5.0f; zz < kLen - 20.0f; zz += sc.range(22.0f, 34.0f)) {
             const float h = sc.range(35.0f, 75.0f);
             building(mb, sc, side, sc.range(48.0f, 60.0f), 18.0f, zz, zz + 16.0f, h, shade(sc.pick(walls), 0.9f), window,
-                     night ? 0.45f : 0.0f, lit);
+                     night ? 0.45f : 0.0f, lit, nullptr, kTowerSlab);
         }
         // Lamps and trees on the sidewalk.
         for (float lz = 8.0f; lz < kLen; lz += 37.375f / 1.25f) {
