@@ -939,6 +939,7 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_CULL_FACE);
         const double reach = 0.85 * farClip;
         world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
+        dropHiddenQuads(groundVerts);
         beginMeshPass(viewProj, ls, normalFog);
         setMaterial(useLamps(ls.all()), Material{}, false);
         drawWorld(groundVerts);
@@ -1232,7 +1233,8 @@ struct Renderer::Impl : SceneObserver {
     }
 
     // Leaves out the quads (four corners each) that the frame's solids hide:
-    // in a city street most of the sky dome is behind the buildings.
+    // in a city street most of the sky dome and of the ground beyond the
+    // road are behind the buildings.
     void dropHiddenQuads(std::vector<world::Vertex>& quads) {
         if (occlusion.empty()) return;
         std::size_t kept = 0;
