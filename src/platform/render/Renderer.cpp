@@ -939,7 +939,8 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_CULL_FACE);
         const double reach = 0.85 * farClip;
         world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
-        dropHiddenQuads(groundVerts);
+        dropHiddenQuads(groundVerts, fr);
+        dropHiddenQuads(markingVerts, fr);
         beginMeshPass(viewProj, ls, normalFog);
         setMaterial(useLamps(ls.all()), Material{}, false);
         drawWorld(groundVerts);
@@ -952,7 +953,7 @@ struct Renderer::Impl : SceneObserver {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         world::buildSkyDome(env, 0.92 * farClip, skyVerts);
-        dropHiddenQuads(skyVerts);
+        dropHiddenQuads(skyVerts, fr);
         useMeshProgram(meshPlain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
         Material sky;
         sky.shading = shading::kUnlit;
@@ -1232,20 +1233,27 @@ struct Renderer::Impl : SceneObserver {
         }
     }
 
-    // Leaves out the quads (four corners each) that the frame's solids hide:
-    // in a city street most of the sky dome and of the ground beyond the
-    // road are behind the buildings.
-    void dropHiddenQuads(std::vector<world::Vertex>& quads) {
-        if (occlusion.empty()) return;
+    // Leaves out the quads (four corners each) that are out of view, wholly
+    // beyond one side of it, or that the frame's solids hide: a software GL
+    // shades and clips every corner it is given, and in a city street most
+    // of the sky dome and of the ground beyond the road are behind the
+    // buildings.
+    void dropHiddenQuads(std::vector<world::Vertex>& quads, const Frustum& fr) {
         std::size_t kept = 0;
         for (std::size_t q = 0; q + 3 < quads.size(); q += 4) {
             auto at = [&](std::size_t k) { return glm::vec3(quads[q + k].pos[0], quads[q + k].pos[1], quads[q + k].pos[2]); };
+            auto outside = [&](const Plane& p) {
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (glm::dot(p.n, glm::dvec3(at(k))) + p.d >= 0.0) return false;
+                return true;
+            };
+            if (std::any_of(fr.planes.begin(), fr.planes.end(), outside)) continue;
             glm::vec3 lo = at(0), hi = at(0);
             for (std::size_t k = 1; k < 4; ++k) {
                 lo = glm::min(lo, at(k));
                 hi = glm::max(hi, at(k));
             }
-            if (occlusion.hides(glm::mat4(1.0f), lo, hi)) continue;
+            if (!occlusion.empty() && occlusion.hides(glm::mat4(1.0f), lo, hi)) continue;
             if (kept != q) std::copy(quads.begin() + static_cast<std::ptrdiff_t>(q), quads.begin() + static_cast<std::ptrdiff_t>(q + 4),
                                      quads.begin() + static_cast<std::ptrdiff_t>(kept));
             kept += 4;

@@ -48,7 +48,7 @@ struct RenderStats {
     int lights = 0;
     std::size_t particles = 0;
     int trailSegments = 0;
-    std::size_t hiddenQuads = 0;  // of the ground and the sky, left out behind the scenery's solids
+    std::size_t hiddenQuads = 0;  // of the ground, its markings and the sky, left out of view or behind solids
 };
 
 class Renderer {
