@@ -5,6 +5,7 @@
 #include "pickups/CarRenderControl.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RenderWorld.h"
 #include "render/GlContext.h"
 #include "scene/Look.h"
 #include "scene/LookMeshBuilder.h"
@@ -667,6 +668,75 @@ TEST_F(FrameScenery, ThePartsLeftOutNeverShow) {
                 EXPECT_TRUE(frames[0] == frames[1]);
             }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Stars are left out where no one can see them (out of view, behind the
+// scenery's solids), and nowhere else: every star whose direction is in the
+// picture shows there, and beside a wall that hides half the night sky
+// every star shows as it does with no wall at all.
+class FrameStars : public rendertest::OffscreenTest {};
+
+TEST_F(FrameStars, EveryStarInSightStillShows) {
+    std::string error;
+    std::vector<std::uint8_t> frames[2];
+    for (int k = 0; k < 2; ++k) {
+        eng::Engine engine;
+        eng::Scene& s = engine.scene();
+        eng::Object& cam = s.create("Camera");
+        cam.setPosition({0.0, 2.0, 0.0});
+        cam.setRotation(eng::quatFromEuler({-35.0, 0.0, 0.0}));  // looking up
+        cam.add<eng::Camera>().fieldOfView = 60.0;
+        if (k == 1) {
+            // A wall over the left half of the picture, large enough to be cut
+            // into pieces, and a solid.
+            scene::look::MeshBuilder mb;
+            mb.box({-100.0f, 150.0f, 41.0f}, {200.0f, 300.0f, 2.0f}, eng::Color{0.2f, 0.2f, 0.2f, 1.0f});
+            mb.addSolid({-200.0f, 0.0f, 40.0f}, {0.0f, 300.0f, 42.0f});
+            unlitMesh(s.create("Wall"), mb.build("wall"));
+        }
+        engine.begin();
+        auto renderer = eng::Renderer::create(s, error);
+        ASSERT_TRUE(renderer) << error;
+        eng::RenderEnvironment env;
+        env.skyHorizon = env.skyTop = env.ground = {0.0f, 0.0f, 0.0f, 1.0f};
+        env.fogStart = 5000.0;
+        env.fogEnd = 6000.0;
+        env.stars = 1.0;
+        renderer->setEnvironment(env);
+        settle(engine, *renderer, *target);
+        frames[k] = target->readPixels();
+        if (k == 1) continue;
+        int inView = 0, missing = 0;
+        for (const glm::vec3& d : eng::world::starDirections()) {
+            eng::Vec2 at;
+            if (!renderer->worldToPixel(cam.position() + eng::Vec3(d) * 500.0, at)) continue;
+            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+            if (x < 2 || y < 2 || x >= kW - 2 || y >= kH - 2) continue;
+            ++inView;
+            bool lit = false;
+            // Rows counted from the top or the bottom: either.
+            for (int row : {y, kH - 1 - y})
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        lit = lit || frames[0][(static_cast<std::size_t>(row + dy) * kW + static_cast<std::size_t>(x + dx)) * 4] > 40;
+            missing += !lit;
+        }
+        EXPECT_GT(inView, 3);
+        EXPECT_EQ(missing, 0) << "of " << inView << " stars in view";
+    }
+    int starPixels = 0, differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = kW / 2 + 4; x < kW; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4;
+            starPixels += frames[0][i] > 40;
+            differing += frames[0][i] != frames[1][i] || frames[0][i + 1] != frames[1][i + 1] || frames[0][i + 2] != frames[1][i + 2];
+        }
+    EXPECT_GT(starPixels, 0) << "stars in the right half of the sky";
+    EXPECT_EQ(differing, 0) << "pixels beside the wall that differ from the sky with no wall";
 }
 
 }  // namespace

@@ -1014,7 +1014,7 @@ struct Renderer::Impl : SceneObserver {
         // 8. Particles, lamp glows, the sun and the stars.
         glDepthMask(GL_FALSE);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawSprites(viewProj, camPos, right, up, fwd, normalFog, 0.92 * farClip, reach, fovy / static_cast<float>(height));
+        drawSprites(viewProj, camPos, right, up, fwd, normalFog, 0.92 * farClip, reach, fovy / static_cast<float>(height), fr);
 
         evictMeshes();
         finishState(width, height);
@@ -1425,7 +1425,7 @@ struct Renderer::Impl : SceneObserver {
     }
 
     void drawSprites(const glm::mat4& viewProj, const Vec3& camPos, glm::vec3 right, glm::vec3 up, glm::vec3 fwd,
-                     glm::vec3 fog, double skyRadius, double groundReach, float radiansPerPixel) {
+                     glm::vec3 fog, double skyRadius, double groundReach, float radiansPerPixel, const Frustum& fr) {
         sprites.clear();
         // The sky's own lights first: they are farthest.
         const float sr = static_cast<float>(skyRadius * 0.97);
@@ -1437,11 +1437,18 @@ struct Renderer::Impl : SceneObserver {
             sprites.push_back({{p.x, p.y, p.z, hard ? -diameter : diameter}, {c.r, c.g, c.b, 0.0f}});
         };
         if (env.stars > 0.0) {
+            // Only the stars in view and not behind the buildings: each is two
+            // triangles that llvmpipe would shade and clip.
             const float size = sr * radiansPerPixel * 2.2f;
             const float k = static_cast<float>(env.stars);
             int i = 0;
             for (const glm::vec3& d : world::starDirections()) {
                 const float b = k * (0.45f + 0.55f * static_cast<float>((i++ * 37) % 11) / 10.0f);
+                const glm::vec3 p = d * sr;
+                const bool out = std::any_of(fr.planes.begin(), fr.planes.end(), [&](const Plane& pl) {
+                    return glm::dot(pl.n, glm::dvec3(p)) + pl.d < -static_cast<double>(size);
+                });
+                if (out || (!occlusion.empty() && occlusion.hides(glm::mat4(1.0f), p - glm::vec3(size), p + glm::vec3(size)))) continue;
                 skySprite(d, size, Color{b, b, b * 1.05f, 1.0f}, false);
             }
         }
