@@ -1284,6 +1284,19 @@ struct Renderer::Impl : SceneObserver {
         const auto& solids = g.keep->solids;
         const glm::vec3 eye = solids.empty() ? glm::vec3(0.0f) : glm::vec3(glm::inverse(s.world) * glm::dvec4(camPos, 1.0));
         const glm::mat4 meshToCamera = toCamera(s, camPos);
+        // A piece's box wholly beyond one side of the view: tighter than its
+        // sphere for the long, flat pieces beside the camera.
+        auto outOfView = [&](const Chunk& c) {
+            glm::vec3 corners[8];
+            for (int k = 0; k < 8; ++k)
+                corners[k] = glm::vec3(meshToCamera * glm::vec4((k & 1) ? c.hi.x : c.lo.x, (k & 2) ? c.hi.y : c.lo.y,
+                                                                (k & 4) ? c.hi.z : c.lo.z, 1.0f));
+            return std::any_of(fr.planes.begin(), fr.planes.end(), [&](const Plane& p) {
+                for (const glm::vec3& q : corners)
+                    if (glm::dot(p.n, glm::dvec3(q)) + p.d >= 0.0) return false;
+                return true;
+            });
+        };
         auto hidden = [&](const Chunk& c) {
             auto hides = [&](int k) { return solidHides(solids[static_cast<std::size_t>(c.solids[static_cast<std::size_t>(k)])], c, eye); };
             if (c.hider >= 0 && hides(c.hider)) return true;
@@ -1296,7 +1309,7 @@ struct Renderer::Impl : SceneObserver {
         };
         for (const Chunk& c : g.chunks) {
             const Vec3 centre = Vec3(s.world * glm::dvec4(glm::dvec3(c.centre), 1.0)) - camPos;
-            if (!fr.visible(centre, c.radius * s.maxScale) || hidden(c)) {
+            if (!fr.visible(centre, c.radius * s.maxScale) || outOfView(c) || hidden(c)) {
                 flush();
                 continue;
             }
