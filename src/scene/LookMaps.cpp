@@ -484,6 +484,7 @@ void industrialScenery(MeshBuilder& mb) {
             const float x0 = sc.range(30.0f, 36.0f);
             const Color wall = sc.pick(walls);
             mb.box({side * (x0 + depth * 0.5f), h * 0.5f, z + len * 0.5f}, {depth, h, len}, wall, shade(wall, 0.75f));
+            mb.addSolid({side * x0, 0.0f, z}, {side * (x0 + depth), h, z + len});
             for (float rz = z + 1.0f; rz < z + len; rz += 2.0f)
                 mb.box({side * (x0 - 0.05f), h * 0.5f, rz}, {0.1f, h, 0.25f}, shade(wall, 0.85f));
             mb.box({side * (x0 - 0.08f), 2.5f, z + len * 0.5f}, {0.1f, 5.0f, 6.0f}, rgb(0xd9a400));

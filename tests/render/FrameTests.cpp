@@ -629,14 +629,14 @@ namespace {
 // The parts and solids the maps' ground tiles declare never change what a
 // camera on the road sees: three tiles end to end, drawn from low, high and
 // the third view's height at points all along the middle tile, come out the
-// same as the same tiles with no parts.
+// same as the same tiles with no parts or solids.
 class FrameScenery : public rendertest::OffscreenTest {};
 
 TEST_F(FrameScenery, ThePartsLeftOutNeverShow) {
     std::string error;
-    for (int map : {1, 5, 7}) {
+    for (int map : {1, 5, 6, 7, 9}) {
         const eng::MeshPtr tile = scene::look::groundScenery(map);
-        ASSERT_FALSE(tile->parts.empty()) << "map " << map;
+        ASSERT_FALSE(tile->solids.empty()) << "map " << map;
         auto whole = std::make_shared<eng::Mesh>(*tile);
         whole->parts.clear();
         whole->solids.clear();
