@@ -34,11 +34,7 @@ public:
     // reaches behind the eye's plane or off the screen entirely is not.
     bool hides(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi) const;
 
-    int columns() const { return cols_; }
-    int rows() const { return rows_; }
-    // The depth a cell holds (column from the left, row from the bottom); a
-    // huge value where no solid covers all of it.
-    float depth(int column, int row) const { return depth_[static_cast<std::size_t>(row * cols_ + column)]; }
+    // No solid covers a whole cell: nothing is hidden.
     bool empty() const { return solids_ == 0; }
 
 private:
@@ -47,7 +43,7 @@ private:
     int cols_ = 0, rows_ = 0, solids_ = 0;
     std::vector<glm::vec3> rays_;  // through each grid corner, (cols + 1) x (rows + 1)
     glm::vec3 rayDx_{0.0f}, rayDy_{0.0f};  // from one corner to the next
-    std::vector<float> depth_;     // per cell
+    std::vector<float> depth_;     // per cell, row from the bottom; huge where no solid covers all of it
     std::vector<float> scratch_;   // a solid's depth at the grid corners of its rectangle
 };
 
