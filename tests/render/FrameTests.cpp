@@ -401,6 +401,16 @@ TEST(FrameFade, AWorldShownUnderAnotherSkyIsThereAtOnce) {
 
 namespace {
 
+// A camera at `at` looking along +z, down by `pitchDeg` (up when negative),
+// with the default field of view of 60 degrees unless given.
+eng::Object& addCamera(eng::Scene& s, eng::Vec3 at, double pitchDeg = 0.0, double fovDeg = 60.0) {
+    eng::Object& cam = s.create("Camera");
+    cam.setPosition(at);
+    cam.setRotation(eng::quatFromEuler({pitchDeg, 0.0, 0.0}));
+    cam.add<eng::Camera>().fieldOfView = fovDeg;
+    return cam;
+}
+
 // An unlit mesh in the scene, and a renderer for it with the fog far off.
 eng::MeshRenderer& unlitMesh(eng::Object& o, const eng::MeshPtr& mesh) {
     auto& mr = o.add<eng::MeshRenderer>();
@@ -471,11 +481,7 @@ TEST_F(FrameSky, ASunOnTheHorizonShowsDownToTheFarEdgeOfTheGround) {
     std::string error;
     eng::Engine engine;
     eng::Scene& s = engine.scene();
-    eng::Object& cam = s.create("Camera");
-    cam.setPosition({0.0, 30.0, 0.0});  // looking along +z from high up
-    auto& c = cam.add<eng::Camera>();
-    c.fieldOfView = 50.0;
-    c.farClip = 1000.0;
+    addCamera(s, {0.0, 30.0, 0.0}, 0.0, 50.0);  // looking along +z from high up
     engine.begin();
     auto renderer = eng::Renderer::create(s, error);
     ASSERT_TRUE(renderer) << error;
@@ -559,10 +565,7 @@ TEST_F(FrameParts, APartIsLeftOutOnlyWhileASolidHidesAllOfIt) {
         for (int k = 0; k < 3; ++k) {
             eng::Engine engine;
             eng::Scene& s = engine.scene();
-            eng::Object& cam = s.create("Camera");
-            cam.setPosition(c.eye);
-            cam.setRotation(eng::quatFromEuler({c.pitchDeg, 0.0, 0.0}));  // looking down by the pitch
-            cam.add<eng::Camera>().fieldOfView = 60.0;
+            addCamera(s, c.eye, c.pitchDeg);
             unlitMesh(s.create("Mesh"), meshes[k]);
             engine.begin();
             auto renderer = farFogRenderer(s, error);
@@ -592,11 +595,7 @@ TEST_F(FrameWorld, TheGroundAndTheSkyLeaveNoGap) {
     std::string error;
     eng::Engine engine;
     eng::Scene& s = engine.scene();
-    eng::Object& cam = s.create("Camera");
-    cam.setPosition({0.0, 2.0, 0.0});  // looking level along +z
-    auto& c = cam.add<eng::Camera>();
-    c.fieldOfView = 60.0;
-    c.farClip = 1000.0;
+    addCamera(s, {0.0, 2.0, 0.0});  // looking level along +z
     engine.begin();
     auto renderer = eng::Renderer::create(s, error);
     ASSERT_TRUE(renderer) << error;
@@ -650,10 +649,7 @@ TEST_F(FrameScenery, ThePartsLeftOutNeverShow) {
                 for (int k = 0; k < 2; ++k) {
                     eng::Engine engine;
                     eng::Scene& s = engine.scene();
-                    eng::Object& cam = s.create("Camera");
-                    cam.setPosition({0.0, v.height, scene::look::kTileLength + z});
-                    cam.setRotation(eng::quatFromEuler({v.pitchDeg, 0.0, 0.0}));
-                    cam.add<eng::Camera>().fieldOfView = 60.0;
+                    addCamera(s, {0.0, v.height, scene::look::kTileLength + z}, v.pitchDeg);
                     for (int t = 0; t < 3; ++t) {
                         eng::Object& o = s.create("Tile");
                         o.setPosition({0.0, 0.0, t * scene::look::kTileLength});
@@ -686,10 +682,7 @@ TEST_F(FrameStars, EveryStarInSightStillShows) {
     for (int k = 0; k < 2; ++k) {
         eng::Engine engine;
         eng::Scene& s = engine.scene();
-        eng::Object& cam = s.create("Camera");
-        cam.setPosition({0.0, 2.0, 0.0});
-        cam.setRotation(eng::quatFromEuler({-35.0, 0.0, 0.0}));  // looking up
-        cam.add<eng::Camera>().fieldOfView = 60.0;
+        eng::Object& cam = addCamera(s, {0.0, 2.0, 0.0}, -35.0);  // looking up
         if (k == 1) {
             // A wall over the left half of the picture, large enough to be cut
             // into pieces, and a solid.

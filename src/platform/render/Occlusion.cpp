@@ -12,6 +12,21 @@ constexpr float kNone = 3.0e38f;
 // projection would wrap round.
 constexpr float kNearW = 0.05f;
 
+// False when a corner is too near the eye's plane or behind it.
+bool project(const glm::mat4& viewProj, const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi, OcclusionMap::OnScreen& out) {
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 c =
+            viewProj * (toCamera * glm::vec4((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z, 1.0f));
+        if (c.w < kNearW) return false;
+        out.nearest = std::min(out.nearest, c.w);
+        out.minX = std::min(out.minX, c.x / c.w);
+        out.maxX = std::max(out.maxX, c.x / c.w);
+        out.minY = std::min(out.minY, c.y / c.w);
+        out.maxY = std::max(out.maxY, c.y / c.w);
+    }
+    return true;
+}
+
 }  // namespace
 
 void OcclusionMap::reset(const glm::mat4& viewProj, int columns, int rows) {
@@ -30,34 +45,23 @@ void OcclusionMap::reset(const glm::mat4& viewProj, int columns, int rows) {
     const glm::vec4 base = inv * glm::vec4(-1.0f, -1.0f, 1.0f, 1.0f);
     const glm::vec4 dx = inv * glm::vec4(2.0f / static_cast<float>(cols_), 0.0f, 0.0f, 0.0f);
     const glm::vec4 dy = inv * glm::vec4(0.0f, 2.0f / static_cast<float>(rows_), 0.0f, 0.0f);
+    rayBase_ = glm::vec3(base) / base.w;
     rayDx_ = glm::vec3(dx) / base.w;
     rayDy_ = glm::vec3(dy) / base.w;
-    rays_.resize(static_cast<std::size_t>((cols_ + 1) * (rows_ + 1)));
-    for (int j = 0; j <= rows_; ++j)
-        for (int i = 0; i <= cols_; ++i)
-            rays_[static_cast<std::size_t>(j * (cols_ + 1) + i)] =
-                glm::vec3(base) / base.w + rayDx_ * static_cast<float>(i) + rayDy_ * static_cast<float>(j);
 }
 
 void OcclusionMap::addBox(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi) {
     lo += 0.01f;
     hi -= 0.01f;
     if (cols_ == 0 || glm::any(glm::greaterThan(lo, hi))) return;
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec4 p = toCamera * glm::vec4((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z, 1.0f);
-        const glm::vec4 c = viewProj_ * p;
-        if (c.w < kNearW) return;
-        minX = std::min(minX, c.x / c.w);
-        maxX = std::max(maxX, c.x / c.w);
-        minY = std::min(minY, c.y / c.w);
-        maxY = std::max(maxY, c.y / c.w);
-    }
+    OnScreen b;
+    if (!project(viewProj_, toCamera, lo, hi, b)) return;
+    if (solids_ > 0 && covered(b)) return;  // the solids before it hide it already: it adds nothing
     // Grid corners inside the box's bounds on screen; only they can meet it.
-    const int i0 = std::max(0, static_cast<int>(std::ceil((minX + 1.0f) * 0.5f * static_cast<float>(cols_))));
-    const int i1 = std::min(cols_, static_cast<int>(std::floor((maxX + 1.0f) * 0.5f * static_cast<float>(cols_))));
-    const int j0 = std::max(0, static_cast<int>(std::ceil((minY + 1.0f) * 0.5f * static_cast<float>(rows_))));
-    const int j1 = std::min(rows_, static_cast<int>(std::floor((maxY + 1.0f) * 0.5f * static_cast<float>(rows_))));
+    const int i0 = std::max(0, static_cast<int>(std::ceil((b.minX + 1.0f) * 0.5f * static_cast<float>(cols_))));
+    const int i1 = std::min(cols_, static_cast<int>(std::floor((b.maxX + 1.0f) * 0.5f * static_cast<float>(cols_))));
+    const int j0 = std::max(0, static_cast<int>(std::ceil((b.minY + 1.0f) * 0.5f * static_cast<float>(rows_))));
+    const int j1 = std::min(rows_, static_cast<int>(std::floor((b.maxY + 1.0f) * 0.5f * static_cast<float>(rows_))));
     if (i1 <= i0 || j1 <= j0) return;  // covers no whole cell
     const glm::mat4 toMesh = glm::inverse(toCamera);
     const glm::vec3 eye(toMesh * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
@@ -66,11 +70,10 @@ void OcclusionMap::addBox(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi)
     const int w = i1 - i0 + 1;
     scratch_.resize(static_cast<std::size_t>(w * (j1 - j0 + 1)));
     // The rays are linear across the grid, and so are they in mesh space.
-    const glm::vec3 r0 = rays_[static_cast<std::size_t>(j0 * (cols_ + 1) + i0)];
-    const glm::vec3 rdx = rayDx_, rdy = rayDy_;
-    const glm::vec3 d0 = turn * r0, ddx = turn * rdx, ddy = turn * rdy;
+    const glm::vec3 r0 = rayBase_ + rayDx_ * static_cast<float>(i0) + rayDy_ * static_cast<float>(j0);
+    const glm::vec3 d0 = turn * r0, ddx = turn * rayDx_, ddy = turn * rayDy_;
     const glm::vec3 wr(wRow_);
-    const float w0 = glm::dot(wr, r0), wdx = glm::dot(wr, rdx), wdy = glm::dot(wr, rdy);
+    const float w0 = glm::dot(wr, r0), wdx = glm::dot(wr, rayDx_), wdy = glm::dot(wr, rayDy_);
     const glm::vec3 toLo = lo - eye, toHi = hi - eye;
     // Where each corner's ray enters the box (the slab method), as clip w.
     float* out = scratch_.data();
@@ -110,26 +113,17 @@ void OcclusionMap::addBox(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi)
 }
 
 bool OcclusionMap::hides(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi) const {
-    if (solids_ == 0) return false;
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, nearest = 1e30f;
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec4 p = toCamera * glm::vec4((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z, 1.0f);
-        const glm::vec4 c = viewProj_ * p;
-        if (c.w < kNearW) return false;
-        nearest = std::min(nearest, c.w);
-        minX = std::min(minX, c.x / c.w);
-        maxX = std::max(maxX, c.x / c.w);
-        minY = std::min(minY, c.y / c.w);
-        maxY = std::max(maxY, c.y / c.w);
-    }
-    if (maxX < -1.0f || minX > 1.0f || maxY < -1.0f || minY > 1.0f) return false;
-    const int i0 = std::clamp(static_cast<int>(std::floor((minX + 1.0f) * 0.5f * static_cast<float>(cols_))), 0, cols_ - 1);
-    const int i1 = std::clamp(static_cast<int>(std::floor((maxX + 1.0f) * 0.5f * static_cast<float>(cols_))), 0, cols_ - 1);
-    const int j0 = std::clamp(static_cast<int>(std::floor((minY + 1.0f) * 0.5f * static_cast<float>(rows_))), 0, rows_ - 1);
-    const int j1 = std::clamp(static_cast<int>(std::floor((maxY + 1.0f) * 0.5f * static_cast<float>(rows_))), 0, rows_ - 1);
-    // Clip w is linear in position, so the box's nearest point is a corner;
-    // a centimetre's margin against rounding.
-    const float limit = nearest - 0.01f;
+    OnScreen b;
+    return solids_ > 0 && project(viewProj_, toCamera, lo, hi, b) && covered(b);
+}
+
+bool OcclusionMap::covered(const OnScreen& b) const {
+    if (b.maxX < -1.0f || b.minX > 1.0f || b.maxY < -1.0f || b.minY > 1.0f) return false;
+    const int i0 = std::clamp(static_cast<int>(std::floor((b.minX + 1.0f) * 0.5f * static_cast<float>(cols_))), 0, cols_ - 1);
+    const int i1 = std::clamp(static_cast<int>(std::floor((b.maxX + 1.0f) * 0.5f * static_cast<float>(cols_))), 0, cols_ - 1);
+    const int j0 = std::clamp(static_cast<int>(std::floor((b.minY + 1.0f) * 0.5f * static_cast<float>(rows_))), 0, rows_ - 1);
+    const int j1 = std::clamp(static_cast<int>(std::floor((b.maxY + 1.0f) * 0.5f * static_cast<float>(rows_))), 0, rows_ - 1);
+    const float limit = b.nearest - 0.01f;  // a centimetre's margin against rounding
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i)
             if (depth_[static_cast<std::size_t>(j * cols_ + i)] >= limit) return false;

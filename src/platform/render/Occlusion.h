@@ -26,7 +26,8 @@ public:
     // A solid: the box [lo, hi] of a mesh put in the picture by `toCamera`
     // (mesh space to camera-relative). Shrunk by a hair, so that what just
     // grazes its edge stays. A solid that reaches behind the eye's plane is
-    // left out of the map.
+    // left out of the map, and so is one the solids added before it hide
+    // (added nearest first, most of a street's are).
     void addBox(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi);
 
     // Whether all of the box [lo, hi] (mesh space, through `toCamera`) lies
@@ -34,15 +35,21 @@ public:
     // reaches behind the eye's plane or off the screen entirely is not.
     bool hides(const glm::mat4& toCamera, glm::vec3 lo, glm::vec3 hi) const;
 
-    // No solid covers a whole cell: nothing is hidden.
-    bool empty() const { return solids_ == 0; }
+    // A box on screen: the bounds of its corners there, and its nearest clip
+    // w (w is linear in position, so the nearest point of a box is a corner).
+    struct OnScreen {
+        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, nearest = 1e30f;
+    };
 
 private:
+    bool covered(const OnScreen& box) const;  // every cell under it holds a solid nearer
+
     glm::mat4 viewProj_{1.0f};
     glm::vec4 wRow_{0.0f};  // clip w as a function of a position
     int cols_ = 0, rows_ = 0, solids_ = 0;
-    std::vector<glm::vec3> rays_;  // through each grid corner, (cols + 1) x (rows + 1)
-    glm::vec3 rayDx_{0.0f}, rayDy_{0.0f};  // from one corner to the next
+    // The ray through the grid's bottom left corner, and from one corner to
+    // the next: the rays are linear across the screen.
+    glm::vec3 rayBase_{0.0f}, rayDx_{0.0f}, rayDy_{0.0f};
     std::vector<float> depth_;     // per cell, row from the bottom; huge where no solid covers all of it
     std::vector<float> scratch_;   // a solid's depth at the grid corners of its rectangle
 };

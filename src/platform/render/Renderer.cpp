@@ -307,10 +307,23 @@ struct Frustum {
     std::array<Plane, 6> planes;
     double reach = 0.0;
     bool visible(const Vec3& centreRel, double radius) const {
-        if (glm::length(centreRel) - radius > reach) return false;
+        return glm::length(centreRel) - radius <= reach && withinPlanes(centreRel, radius);
+    }
+    // Not wholly beyond one side of the view; the reach aside (the sky lies
+    // beyond it).
+    bool withinPlanes(const Vec3& centreRel, double radius) const {
         for (const Plane& p : planes)
             if (glm::dot(p.n, centreRel) + p.d < -radius) return false;
         return true;
+    }
+    // All of the points beyond one side of the view: nothing between them
+    // can show.
+    bool excludes(const glm::vec3* points, std::size_t count) const {
+        return std::any_of(planes.begin(), planes.end(), [&](const Plane& p) {
+            for (std::size_t k = 0; k < count; ++k)
+                if (glm::dot(p.n, glm::dvec3(points[k])) + p.d >= 0.0) return false;
+            return true;
+        });
     }
 };
 
@@ -1207,8 +1220,7 @@ struct Renderer::Impl : SceneObserver {
 
     // One cell for about 24 pixels each way: fine enough to find the
     // gaps between buildings, coarse enough to cost the frame little. The
-    // solids go in nearest first, and one that those before it hide already
-    // adds nothing and is skipped.
+    // solids go in nearest first, so that the map skips most of those behind.
     struct SolidRef {
         float distance;
         const SingleItem* item;
@@ -1229,7 +1241,7 @@ struct Renderer::Impl : SceneObserver {
         for (const SolidRef& r : frameSolids) {
             if (r.item != last) m = toCamera(*r.item->slot, camPos);
             last = r.item;
-            if (!occlusion.hides(m, r.box->first, r.box->second)) occlusion.addBox(m, r.box->first, r.box->second);
+            occlusion.addBox(m, r.box->first, r.box->second);
         }
     }
 
@@ -1241,19 +1253,15 @@ struct Renderer::Impl : SceneObserver {
     void dropHiddenQuads(std::vector<world::Vertex>& quads, const Frustum& fr) {
         std::size_t kept = 0;
         for (std::size_t q = 0; q + 3 < quads.size(); q += 4) {
-            auto at = [&](std::size_t k) { return glm::vec3(quads[q + k].pos[0], quads[q + k].pos[1], quads[q + k].pos[2]); };
-            auto outside = [&](const Plane& p) {
-                for (std::size_t k = 0; k < 4; ++k)
-                    if (glm::dot(p.n, glm::dvec3(at(k))) + p.d >= 0.0) return false;
-                return true;
-            };
-            if (std::any_of(fr.planes.begin(), fr.planes.end(), outside)) continue;
-            glm::vec3 lo = at(0), hi = at(0);
-            for (std::size_t k = 1; k < 4; ++k) {
-                lo = glm::min(lo, at(k));
-                hi = glm::max(hi, at(k));
+            glm::vec3 corners[4];
+            for (std::size_t k = 0; k < 4; ++k) corners[k] = glm::vec3(quads[q + k].pos[0], quads[q + k].pos[1], quads[q + k].pos[2]);
+            if (fr.excludes(corners, 4)) continue;
+            glm::vec3 lo = corners[0], hi = corners[0];
+            for (const glm::vec3& p : corners) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
             }
-            if (!occlusion.empty() && occlusion.hides(glm::mat4(1.0f), lo, hi)) continue;
+            if (occlusion.hides(glm::mat4(1.0f), lo, hi)) continue;
             if (kept != q) std::copy(quads.begin() + static_cast<std::ptrdiff_t>(q), quads.begin() + static_cast<std::ptrdiff_t>(q + 4),
                                      quads.begin() + static_cast<std::ptrdiff_t>(kept));
             kept += 4;
@@ -1291,11 +1299,7 @@ struct Renderer::Impl : SceneObserver {
             for (int k = 0; k < 8; ++k)
                 corners[k] = glm::vec3(meshToCamera * glm::vec4((k & 1) ? c.hi.x : c.lo.x, (k & 2) ? c.hi.y : c.lo.y,
                                                                 (k & 4) ? c.hi.z : c.lo.z, 1.0f));
-            return std::any_of(fr.planes.begin(), fr.planes.end(), [&](const Plane& p) {
-                for (const glm::vec3& q : corners)
-                    if (glm::dot(p.n, glm::dvec3(q)) + p.d >= 0.0) return false;
-                return true;
-            });
+            return fr.excludes(corners, 8);
         };
         auto hidden = [&](const Chunk& c) {
             auto hides = [&](int k) { return solidHides(solids[static_cast<std::size_t>(c.solids[static_cast<std::size_t>(k)])], c, eye); };
@@ -1458,10 +1462,7 @@ struct Renderer::Impl : SceneObserver {
             for (const glm::vec3& d : world::starDirections()) {
                 const float b = k * (0.45f + 0.55f * static_cast<float>((i++ * 37) % 11) / 10.0f);
                 const glm::vec3 p = d * sr;
-                const bool out = std::any_of(fr.planes.begin(), fr.planes.end(), [&](const Plane& pl) {
-                    return glm::dot(pl.n, glm::dvec3(p)) + pl.d < -static_cast<double>(size);
-                });
-                if (out || (!occlusion.empty() && occlusion.hides(glm::mat4(1.0f), p - glm::vec3(size), p + glm::vec3(size)))) continue;
+                if (!fr.withinPlanes(Vec3(p), size) || occlusion.hides(glm::mat4(1.0f), p - glm::vec3(size), p + glm::vec3(size))) continue;
                 skySprite(d, size, Color{b, b, b * 1.05f, 1.0f}, false);
             }
         }
