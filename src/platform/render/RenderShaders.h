@@ -58,7 +58,11 @@ float fogAmount(vec3 p) {
 }
 )";
 
-// Meshes, the ground and the sky dome.
+// Meshes, the ground and the sky dome. Built twice: opaque, where the
+// colour goes to the fragment stage without its alpha (a software rasteriser
+// interpolates every component it is handed, at every pixel), and with
+// SEE_THROUGH 1 for the blended pass, where the alpha is the vertex's times
+// the material's.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -74,8 +78,11 @@ uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform int uBlend;
+#if SEE_THROUGH
 out vec4 vColor;
+#else
+out vec3 vColor;
+#endif
 void main() {
     vec4 p4 = vec4(aPos, 1.0);
     vec3 p = vec3(dot(iRow0, p4), dot(iRow1, p4), dot(iRow2, p4));
@@ -87,8 +94,21 @@ void main() {
         c *= lighting(p, n);
     }
     c += (raw - base) + uEmission;
-    vColor = vec4(mix(c, uFogColor, min(1.0, fogAmount(p) + iFog)), uBlend == 1 ? aColor.a * uColor.a : 1.0);
+    c = mix(c, uFogColor, min(1.0, fogAmount(p) + iFog));
+#if SEE_THROUGH
+    vColor = vec4(c, aColor.a * uColor.a);
+#else
+    vColor = c;
+#endif
     gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kOpaqueFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -35,7 +35,7 @@ struct Program {
         GLint viewProj = -1, camRight = -1, camUp = -1, groundSlope = -1;
         GLint sunDir = -1, sunColor = -1, ambSky = -1, ambGround = -1, fogColor = -1, fog = -1;
         GLint lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1;
-        GLint color = -1, emission = -1, lit = -1, blend = -1;
+        GLint color = -1, emission = -1, lit = -1;
     } u;
 
     // `defines` go after the version line ("#define LIGHTS 1\n").
@@ -60,7 +60,6 @@ struct Program {
         u.color = at("uColor");
         u.emission = at("uEmission");
         u.lit = at("uLit");
-        u.blend = at("uBlend");
         return true;
     }
     void release() {
@@ -396,7 +395,12 @@ struct Renderer::Impl : SceneObserver {
     RenderStats stats;
     ParticleSim particles;
 
-    Program meshPlain, meshLit, shadow, sprite, trail;
+    // The mesh programs without lamps and with them, opaque and see-through.
+    struct MeshPrograms {
+        Program plain, lit;
+    };
+    MeshPrograms opaque, seeThrough;
+    Program shadow, sprite, trail;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0, identityVbo = 0, shadowVbo = 0, spriteVbo = 0, trailVbo = 0, worldVbo = 0, worldIbo = 0;
     GLuint shadowVao = 0, spriteVao = 0, trailVao = 0, worldVao = 0;
@@ -440,8 +444,13 @@ struct Renderer::Impl : SceneObserver {
 
     bool init(std::string& error) {
         const std::string lit = shaders::kLighting;
-        if (!meshPlain.build("#define LIGHTS 0\n", lit + shaders::kMeshVertex, shaders::kColorFragment, error)) return false;
-        if (!meshLit.build("#define LIGHTS 1\n", lit + shaders::kMeshVertex, shaders::kColorFragment, error)) return false;
+        for (const bool see : {false, true}) {
+            MeshPrograms& m = see ? seeThrough : opaque;
+            const std::string defines = see ? "#define SEE_THROUGH 1\n" : "#define SEE_THROUGH 0\n";
+            const char* fragment = see ? shaders::kColorFragment : shaders::kOpaqueFragment;
+            if (!m.plain.build(defines + "#define LIGHTS 0\n", lit + shaders::kMeshVertex, fragment, error)) return false;
+            if (!m.lit.build(defines + "#define LIGHTS 1\n", lit + shaders::kMeshVertex, fragment, error)) return false;
+        }
         if (!shadow.build("#define LIGHTS 0\n", lit + shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
         if (!sprite.build("#define LIGHTS 0\n", lit + shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
         if (!trail.build("#define LIGHTS 0\n", lit + shaders::kTrailVertex, shaders::kColorFragment, error)) return false;
@@ -501,7 +510,7 @@ struct Renderer::Impl : SceneObserver {
         for (auto& s : slots)
             if (!s->free && s->owner) s->owner->backendData = nullptr;
         for (auto& [k, m] : meshes) releaseMesh(m);
-        for (Program* p : {&meshPlain, &meshLit, &shadow, &sprite, &trail}) p->release();
+        for (Program* p : {&opaque.plain, &opaque.lit, &seeThrough.plain, &seeThrough.lit, &shadow, &sprite, &trail}) p->release();
         GLuint vaos[] = {emptyVao, shadowVao, spriteVao, trailVao, worldVao};
         glDeleteVertexArrays(5, vaos);
         GLuint vbos[] = {instanceVbo, identityVbo, shadowVbo, spriteVbo, trailVbo, worldVbo, worldIbo};
@@ -788,26 +797,28 @@ struct Renderer::Impl : SceneObserver {
         glUniform3fv(p.u.fog, 1, &fog.x);
     }
 
-    // Meshes draw with the plain program, or with the lit one given only
-    // the lamps that reach them (their own subset of the frame's lamps).
+    // Meshes draw with the pass's plain program, or with its lit one given
+    // only the lamps that reach them (their own subset of the frame's lamps).
     const LightSet* passLights = nullptr;
+    MeshPrograms* passPrograms = &opaque;
     Program* passProgram = nullptr;
     std::uint32_t uploadedLamps = 0;
 
-    void beginMeshPass(const glm::mat4& viewProj, const LightSet& ls, glm::vec3 fog) {
-        for (Program* p : {&meshPlain, &meshLit}) {
+    void beginMeshPass(MeshPrograms& programs, const glm::mat4& viewProj, const LightSet& ls, glm::vec3 fog) {
+        for (Program* p : {&programs.plain, &programs.lit}) {
             glUseProgram(p->id);
             glUniformMatrix4fv(p->u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             setLightingUniforms(*p, fog);
         }
         passLights = &ls;
-        passProgram = &meshLit;
+        passPrograms = &programs;
+        passProgram = &programs.lit;
         uploadedLamps = ~0u;
     }
 
     Program& useLamps(std::uint32_t mask) {
         mask &= passLights ? passLights->all() : 0u;
-        Program& p = mask ? meshLit : meshPlain;
+        Program& p = mask ? passPrograms->lit : passPrograms->plain;
         if (&p != passProgram) {
             glUseProgram(p.id);
             passProgram = &p;
@@ -832,11 +843,10 @@ struct Renderer::Impl : SceneObserver {
         return p;
     }
 
-    void setMaterial(Program& p, const Material& m, bool blend) {
+    void setMaterial(Program& p, const Material& m) {
         glUniform4f(p.u.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(p.u.emission, m.emission.r, m.emission.g, m.emission.b);
         glUniform1i(p.u.lit, m.shading != shading::kUnlit ? 1 : 0);
-        glUniform1i(p.u.blend, blend ? 1 : 0);
     }
 
     void render(int width, int height, unsigned framebuffer) {
@@ -927,11 +937,11 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        beginMeshPass(viewProj, ls, normalFog);
+        beginMeshPass(opaque, viewProj, ls, normalFog);
         for (std::size_t i : batchOrder) {
             const Batch& b = batches[i];
             glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
-            setMaterial(useLamps(b.key.lamps), *b.key.material, false);
+            setMaterial(useLamps(b.key.lamps), *b.key.material);
             drawMeshes(*b.key.mesh, b.offset, b.instances.size());
         }
         buildOcclusion(viewProj, camPos, width, height);
@@ -942,9 +952,9 @@ struct Renderer::Impl : SceneObserver {
 
         // 2. Far scenery around the camera, fogged by its own amount.
         if (GpuMesh* h = env.horizon ? gpuMesh(env.horizon) : nullptr) {
-            useMeshProgram(meshPlain, viewProj, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
+            useMeshProgram(opaque.plain, viewProj, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
             glFrontFace(GL_CW);
-            setMaterial(meshPlain, Material{}, false);
+            setMaterial(opaque.plain, Material{});
             drawMeshes(*h, horizonOffset, 1);
         }
 
@@ -954,8 +964,8 @@ struct Renderer::Impl : SceneObserver {
         world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
         dropHiddenQuads(groundVerts, fr);
         dropHiddenQuads(markingVerts, fr);
-        beginMeshPass(viewProj, ls, normalFog);
-        setMaterial(useLamps(ls.all()), Material{}, false);
+        beginMeshPass(opaque, viewProj, ls, normalFog);
+        setMaterial(useLamps(ls.all()), Material{});
         drawWorld(groundVerts);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
@@ -967,10 +977,10 @@ struct Renderer::Impl : SceneObserver {
         glDepthMask(GL_FALSE);
         world::buildSkyDome(env, 0.92 * farClip, skyVerts);
         dropHiddenQuads(skyVerts, fr);
-        useMeshProgram(meshPlain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
+        useMeshProgram(opaque.plain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
         Material sky;
         sky.shading = shading::kUnlit;
-        setMaterial(meshPlain, sky, false);
+        setMaterial(opaque.plain, sky);
         drawWorld(skyVerts);
         glDepthFunc(GL_LESS);
 
@@ -990,10 +1000,10 @@ struct Renderer::Impl : SceneObserver {
         // so that only its front-most surface blends (a ghost car shows the
         // road through it, not its own insides).
         glEnable(GL_CULL_FACE);
-        beginMeshPass(viewProj, ls, normalFog);
+        beginMeshPass(seeThrough, viewProj, ls, normalFog);
         for (const SingleItem& t : transparent) {
             glFrontFace(t.slot->mirrored ? GL_CCW : GL_CW);
-            setMaterial(useLamps(t.lamps), *t.slot->owner->material, true);
+            setMaterial(useLamps(t.lamps), *t.slot->owner->material);
             glDepthMask(GL_TRUE);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthFunc(GL_LESS);
@@ -1012,7 +1022,7 @@ struct Renderer::Impl : SceneObserver {
             glowLook.color = Color{0.0f, 0.0f, 0.0f, 1.0f};
             glowLook.emission = Color{0.16f, 0.42f, 0.55f, 1.0f};
             glowLook.shading = shading::kUnlit;
-            setMaterial(useLamps(0), glowLook, false);
+            setMaterial(useLamps(0), glowLook);
             for (std::size_t i = 0; i < transparent.size(); ++i) {
                 glFrontFace(transparent[i].slot->mirrored ? GL_CCW : GL_CW);
                 drawMeshes(*transparent[i].mesh, glowOffset + i, 1);
@@ -1282,7 +1292,7 @@ struct Renderer::Impl : SceneObserver {
         std::uint32_t runLamps = 0;
         auto flush = [&] {
             if (runCount == 0) return;
-            setMaterial(useLamps(runLamps), material, false);
+            setMaterial(useLamps(runLamps), material);
             glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
             ++stats.drawCalls;
