@@ -158,6 +158,7 @@ void BM_FullRoadFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = st.drawCalls;
     state.counters["tris"] = static_cast<double>(st.triangles);
+    state.counters["handovers"] = st.handOvers;
 }
 BENCHMARK(BM_FullRoadFrame)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {100, 50}})

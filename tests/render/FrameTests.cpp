@@ -11,10 +11,12 @@
 #include "scene/LookMeshBuilder.h"
 #include "scene/LookPreview.h"
 
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -226,6 +228,23 @@ TEST_F(Frame, FarFromTheOriginTheFrameIsTheSame) {
                 break;
             }
     EXPECT_LT(off, kW * kH / 2000) << off << " pixels changed far down the road";
+}
+
+// Software GL's rasterisers get the frame in pieces while it is being
+// drawn, not only at the swap: the frame rate there relies on it (see
+// bench/render_fps.sh). A GPU's driver is left to hand over on its own.
+TEST_F(Frame, SoftwareGlGetsTheFrameInPiecesWhileItIsDrawn) {
+    buildPreview(1);
+    draw();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gl = name ? name : "";
+    const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+    const eng::RenderStats& st = renderer->stats();
+    ASSERT_GT(st.triangles, 6000u) << "the city's full road";
+    if (software)
+        EXPECT_GE(st.handOvers, 3) << st.triangles << " triangles in " << gl;
+    else
+        EXPECT_EQ(st.handOvers, 0) << gl;
 }
 
 TEST(FrameAxes, WorldRightShowsOnTheRightOfTheScreen) {

@@ -142,6 +142,14 @@ struct GpuMesh {
 // Radii on screen (pixels) below which an object is drawn coarse, or as one box.
 constexpr double kCoarsePixels = 6.0;
 constexpr double kTinyPixels = 2.5;
+// Software GL's rasteriser threads start on the draws only once they are
+// handed over (a flush); until then they wait while this thread shades the
+// vertices and sets up the triangles. Handed over every so many triangles,
+// they fill in the first draws' pixels while the later ones are set up:
+// 20-25 % more frames a second on the full road with two rasteriser threads
+// (bench/render_fps.sh; 1000 to 3000 triangles are alike, 500 is worse). A
+// GPU's driver hands over on its own, so there it is left alone.
+constexpr std::size_t kHandOverTriangles = 2000;
 // A newly placed object fades in through the fog over this long; a jump of
 // its centre by more than this counts as being placed anew.
 constexpr double kFadeSeconds = 0.8;
@@ -443,6 +451,10 @@ struct Renderer::Impl : SceneObserver {
     explicit Impl(Scene& s) : scene(s) {}
 
     bool init(std::string& error) {
+        const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = glName ? glName : "";
+        softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                             name.find("swrast") != std::string::npos;
         const std::string lit = shaders::kLighting;
         for (const bool see : {false, true}) {
             MeshPrograms& m = see ? seeThrough : opaque;
@@ -852,6 +864,7 @@ struct Renderer::Impl : SceneObserver {
     void render(int width, int height, unsigned framebuffer) {
         ++frameNo;
         stats = RenderStats{};
+        sinceHandOver = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
@@ -1214,6 +1227,19 @@ struct Renderer::Impl : SceneObserver {
                      frameInstances.data(), GL_STREAM_DRAW);
     }
 
+    bool softwareRasteriser = false;
+    std::size_t sinceHandOver = 0;  // triangles drawn since the last hand-over
+
+    void submitted(std::size_t triangles) {
+        stats.triangles += triangles;
+        sinceHandOver += triangles;
+        if (softwareRasteriser && sinceHandOver >= kHandOverTriangles) {
+            glFlush();
+            sinceHandOver = 0;
+            ++stats.handOvers;
+        }
+    }
+
     void drawMeshes(const GpuMesh& g, std::size_t offset, std::size_t count) {
         if (count == 0) return;
         glBindVertexArray(g.vao);
@@ -1221,7 +1247,7 @@ struct Renderer::Impl : SceneObserver {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         ++stats.drawCalls;
         stats.instances += static_cast<int>(count);
-        stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
+        submitted(static_cast<std::size_t>(g.indexCount / 3) * count);
     }
 
     static glm::mat4 toCamera(const Slot& s, const Vec3& camPos) {
@@ -1296,7 +1322,7 @@ struct Renderer::Impl : SceneObserver {
             glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
             ++stats.drawCalls;
-            stats.triangles += static_cast<std::size_t>(runCount / 3);
+            submitted(static_cast<std::size_t>(runCount / 3));
             runCount = 0;
         };
         const auto& solids = g.keep->solids;
@@ -1356,7 +1382,7 @@ struct Renderer::Impl : SceneObserver {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
-        stats.triangles += n * 2;
+        submitted(n * 2);
     }
 
     void addShadow(const Slot& s, const Vec3& rel, double camY, const std::string& shade) {

@@ -49,6 +49,7 @@ struct RenderStats {
     std::size_t particles = 0;
     int trailSegments = 0;
     std::size_t hiddenQuads = 0;  // of the ground, its markings and the sky, left out of view or behind solids
+    int handOvers = 0;            // flushes within the frame that set software GL's rasterisers going early
 };
 
 class Renderer {
