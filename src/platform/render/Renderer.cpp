@@ -943,11 +943,34 @@ struct Renderer::Impl : SceneObserver {
         const float fogEnd = static_cast<float>(std::max(env.fogStart + 1.0, env.fogEnd));
         const glm::vec3 normalFog(fogStart, fogEnd, 1.0f);
 
-        // 1. Opaque meshes, near batches first so that what they cover
+        // What the scenery's solids hide, for the sky, the pieces of the
+        // scenery and the ground to be left out.
+        buildOcclusion(viewProj, camPos, width, height);
+
+        // 1. The sky dome, first: everything drawn lies well inside it (the
+        // fog ends far short of it), so whatever is drawn later covers it,
+        // and it needs no depth test. Drawn first and handed over at once,
+        // its many pixels keep software GL's rasterisers busy while this
+        // thread sets up the meshes' triangles, rather than at the end of
+        // the frame, when this thread has nothing left to do but wait.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        world::buildSkyDome(env, 0.92 * farClip, skyVerts);
+        dropHiddenQuads(skyVerts, fr);
+        useMeshProgram(opaque.plain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
+        Material sky;
+        sky.shading = shading::kUnlit;
+        setMaterial(opaque.plain, sky);
+        drawWorld(skyVerts);
+        handOver();
+        glDepthMask(GL_TRUE);
+
+        // 2. Opaque meshes, near batches first so that what they cover
         // later ones skip.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         beginMeshPass(opaque, viewProj, ls, normalFog);
@@ -957,13 +980,12 @@ struct Renderer::Impl : SceneObserver {
             setMaterial(useLamps(b.key.lamps), *b.key.material);
             drawMeshes(*b.key.mesh, b.offset, b.instances.size());
         }
-        buildOcclusion(viewProj, camPos, width, height);
         for (const SingleItem& c : chunked) {
             glFrontFace(c.slot->mirrored ? GL_CCW : GL_CW);
             drawChunks(*c.mesh, *c.slot, c.offset, camPos, fr, ls);
         }
 
-        // 2. Far scenery around the camera, fogged by its own amount.
+        // 3. Far scenery around the camera, fogged by its own amount.
         if (GpuMesh* h = env.horizon ? gpuMesh(env.horizon) : nullptr) {
             useMeshProgram(opaque.plain, viewProj, glm::vec3(-2.0f, -1.0f, static_cast<float>(env.horizonFog)));
             glFrontFace(GL_CW);
@@ -971,7 +993,7 @@ struct Renderer::Impl : SceneObserver {
             drawMeshes(*h, horizonOffset, 1);
         }
 
-        // 3. The endless ground and road, where nothing covers them.
+        // 4. The endless ground and road, where nothing covers them.
         glDisable(GL_CULL_FACE);
         const double reach = 0.85 * farClip;
         world::buildGround(env, camPos, reach, fr.reach + 20.0, ls.count > 0, groundVerts, markingVerts);
@@ -984,18 +1006,7 @@ struct Renderer::Impl : SceneObserver {
         glPolygonOffset(-1.0f, -2.0f);
         drawWorld(markingVerts);
         glDisable(GL_POLYGON_OFFSET_FILL);
-
-        // 4. The sky dome behind everything.
-        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        world::buildSkyDome(env, 0.92 * farClip, skyVerts);
-        dropHiddenQuads(skyVerts, fr);
-        useMeshProgram(opaque.plain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
-        Material sky;
-        sky.shading = shading::kUnlit;
-        setMaterial(opaque.plain, sky);
-        drawWorld(skyVerts);
-        glDepthFunc(GL_LESS);
 
         // 5. Contact shadows, multiplied into the ground.
         glEnable(GL_BLEND);
@@ -1233,11 +1244,14 @@ struct Renderer::Impl : SceneObserver {
     void submitted(std::size_t triangles) {
         stats.triangles += triangles;
         sinceHandOver += triangles;
-        if (softwareRasteriser && sinceHandOver >= kHandOverTriangles) {
-            glFlush();
-            sinceHandOver = 0;
-            ++stats.handOvers;
-        }
+        if (sinceHandOver >= kHandOverTriangles) handOver();
+    }
+
+    void handOver() {
+        if (!softwareRasteriser) return;
+        glFlush();
+        sinceHandOver = 0;
+        ++stats.handOvers;
     }
 
     void drawMeshes(const GpuMesh& g, std::size_t offset, std::size_t count) {
