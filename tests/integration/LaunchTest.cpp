@@ -7,6 +7,7 @@
 #include "app/WindowedLoop.h"
 #include "integration/PlayFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Render.h"
 #include "platform/device/Window.h"
 #include "platform/ui/SceneViews.h"
 
@@ -29,7 +30,7 @@ TEST(Launch, TheWindowOpensOnScreenAndWithoutSamplesInSoftwareGl) {
     if (!w) GTEST_SKIP() << "no window here: " << error;
     EXPECT_NE(SDL_GetWindowFlags(w->sdl()) & SDL_WINDOW_SHOWN, 0u);
     const std::string gl = w->glRenderer();
-    if (gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos) {
+    if (eng::softwareGl(gl)) {
         EXPECT_EQ(w->samples(), 0) << gl;
     }
     w.reset();

@@ -4,6 +4,7 @@
 // one (no display, no EGL) they are skipped.
 #include "pickups/CarRenderControl.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Render.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderWorld.h"
 #include "render/GlContext.h"
@@ -238,7 +239,7 @@ TEST_F(Frame, SoftwareGlGetsTheFrameInPiecesWhileItIsDrawn) {
     draw();
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string gl = name ? name : "";
-    const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+    const bool software = eng::softwareGl(gl);
     const eng::RenderStats& st = renderer->stats();
     ASSERT_GT(st.triangles, 6000u) << "the city's full road";
     if (software)

@@ -10,6 +10,12 @@
 
 namespace eng {
 
+bool softwareGl(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 void Mesh::computeBounds() {
     if (positions.empty()) {
         boundsMin = boundsMax = glm::vec3(0.0f);

@@ -46,6 +46,12 @@ struct Mesh {
 };
 using MeshPtr = std::shared_ptr<const Mesh>;
 
+// Whether a GL renderer's name (GL_RENDERER) is one that draws on the CPU:
+// Mesa's llvmpipe, softpipe or swrast. There every pixel and triangle costs
+// the machine's own time, so the window leaves multisampling off and the
+// renderer hands its draws over as it goes.
+bool softwareGl(const std::string& glRenderer);
+
 // Shadings the renderer knows, found by name.
 namespace shading {
 inline constexpr const char* kDiffuse = "Mobile/Diffuse";                 // opaque, lit

@@ -1,5 +1,7 @@
 #include "platform/device/Window.h"
 
+#include "platform/core/Render.h"
+
 #include <SDL.h>
 #include <glad/gl.h>
 
@@ -26,13 +28,6 @@ bool startVideo(std::string& error) {
 
 void stopVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-bool softwareGl() {
-    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = r ? r : "";
-    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-           name.find("swrast") != std::string::npos;
 }
 
 }  // namespace
@@ -112,7 +107,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         return nullptr;  // the destructor releases the context and the window
     }
     if (probe) {
-        if (softwareGl()) {
+        if (softwareGl(w->glRenderer())) {
             if (!o.hidden) SDL_ShowWindow(w->window_);
         } else {
             // A GPU: made again with its samples. SDL's video and the GL

@@ -452,9 +452,7 @@ struct Renderer::Impl : SceneObserver {
 
     bool init(std::string& error) {
         const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = glName ? glName : "";
-        softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                             name.find("swrast") != std::string::npos;
+        softwareRasteriser = softwareGl(glName ? glName : "");
         const std::string lit = shaders::kLighting;
         for (const bool see : {false, true}) {
             MeshPrograms& m = see ? seeThrough : opaque;
@@ -1248,9 +1246,9 @@ struct Renderer::Impl : SceneObserver {
     }
 
     void handOver() {
+        sinceHandOver = 0;
         if (!softwareRasteriser) return;
         glFlush();
-        sinceHandOver = 0;
         ++stats.handOvers;
     }
 
