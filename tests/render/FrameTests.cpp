@@ -752,4 +752,41 @@ TEST_F(FrameStars, EveryStarInSightStillShows) {
     EXPECT_EQ(differing, 0) << "pixels beside the wall that differ from the sky with no wall";
 }
 
+// The sky is left out only where the solids of the frame being drawn hide
+// it: in the first frame after a wall has gone, all the sky it hid is back.
+TEST_F(FrameStars, TheSkyAWallHidShowsTheFrameTheWallGoes) {
+    std::string error;
+    eng::Engine engine;
+    eng::Scene& s = engine.scene();
+    addCamera(s, {0.0, 2.0, 0.0}, -35.0);  // looking up
+    scene::look::MeshBuilder mb;
+    mb.box({-100.0f, 150.0f, 41.0f}, {200.0f, 300.0f, 2.0f}, eng::Color{0.2f, 0.2f, 0.2f, 1.0f});
+    mb.addSolid({-200.0f, 0.0f, 40.0f}, {0.0f, 300.0f, 42.0f});
+    eng::Object& wall = s.create("Wall");
+    unlitMesh(wall, mb.build("wall"));
+    engine.begin();
+    auto renderer = eng::Renderer::create(s, error);
+    ASSERT_TRUE(renderer) << error;
+    eng::RenderEnvironment env;
+    env.skyHorizon = env.ground = {0.0f, 0.0f, 0.0f, 1.0f};
+    env.skyTop = {0.3f, 0.6f, 1.0f, 1.0f};
+    env.fogStart = 5000.0;
+    env.fogEnd = 6000.0;
+    renderer->setEnvironment(env);
+    settle(engine, *renderer, *target);
+    ASSERT_GT(renderer->stats().hiddenQuads, 0u) << "the wall hides some of the sky";
+    wall.setPosition({0.0, 0.0, -3000.0});  // far behind the camera
+    auto drawOnce = [&] {
+        engine.frame(1.0 / 60.0);
+        renderer->render(kW, kH, target->framebuffer());
+        return target->readPixels();
+    };
+    const auto first = drawOnce();
+    const auto later = drawOnce();
+    int differing = 0;
+    for (std::size_t i = 0; i < first.size(); i += 4)
+        differing += first[i] != later[i] || first[i + 1] != later[i + 1] || first[i + 2] != later[i + 2];
+    EXPECT_EQ(differing, 0) << "pixels of the first frame without the wall unlike the next";
+}
+
 }  // namespace
