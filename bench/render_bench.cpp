@@ -4,6 +4,7 @@
 // Needs a display: run through bench/render_fps.sh (Xvfb, llvmpipe with two
 // threads), or it skips.
 #include "platform/core/Engine.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
 #include "platform/device/Window.h"
 #include "scene/Look.h"
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -105,6 +107,84 @@ void BM_EmptyFrame(benchmark::State& state) {
     state.counters["msaa"] = w->samples();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The empty frame plus N full-screen layers drawn as an opaque mesh is
+// (depth-tested, a colour interpolated per pixel), the last layer nearest:
+// what covering the screen N times costs the GL before any scene. It is the
+// floor under the full road's rate, which always covers every pixel once.
+void BM_LayersFrame(benchmark::State& state) {
+    std::string error;
+    eng::Window* w = sharedWindow(error);
+    if (!w) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    static const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aColor;
+out vec3 vColor;
+void main() { vColor = aColor; gl_Position = vec4(aPos, 1.0); })";
+    static const char* kFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); })";
+    const unsigned program = eng::linkProgram(eng::glslHeader("highp"), kVertex, kFragment, error);
+    if (!program) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int layers = static_cast<int>(state.range(0));
+    std::vector<float> v;
+    std::vector<unsigned short> idx;
+    for (int l = 0; l < layers; ++l) {
+        const float z = 0.9f - 0.1f * static_cast<float>(l);
+        const auto base = static_cast<unsigned short>(v.size() / 6);
+        for (int c = 0; c < 4; ++c) {
+            const float x = (c & 1) ? 1.f : -1.f, y = (c & 2) ? 1.f : -1.f;
+            v.insert(v.end(), {x, y, z, 0.2f + 0.1f * static_cast<float>(c), 0.5f, 0.3f + 0.05f * static_cast<float>(l)});
+        }
+        idx.insert(idx.end(), {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
+                               static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 1),
+                               static_cast<unsigned short>(base + 3)});
+    }
+    GLuint vao = 0, buf[2] = {};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buf);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buf[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned short)), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    auto oneFrame = [&] {
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_SHORT, nullptr);
+        w->swap();
+    };
+    for (int i = 0; i < 10; ++i) oneFrame();  // the driver builds its pixel code on the first draws
+    glFinish();
+    if (!countedFrames(state, oneFrame)) {
+        const double cpu0 = processCpuMs();
+        for (auto _ : state) oneFrame();
+        glFinish();
+        countProcessCpu(state, cpu0);
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    glBindVertexArray(0);
+    glDeleteBuffers(2, buf);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDisable(GL_DEPTH_TEST);
+}
+BENCHMARK(BM_LayersFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The look preview driving at 100 km/h on map N: the engine's frame, the
 // particles, the draw and the swap, as the windowed loop does them. With a
