@@ -109,7 +109,10 @@ UiRenderer::UiRenderer(Log& log, TextRaster& text) : log_(log), text_(text) {
         return;
     }
     std::string error;
-    program_ = linkProgram(glslHeader("mediump"), kVertex, kFragment, error);
+    // highp: the rounded corners are worked out in pixels of the screen and
+    // the glyphs' texture coordinates in a big atlas, and mediump (16-bit on
+    // a phone's GPU) would step both by a quarter pixel and more.
+    program_ = linkProgram(glslHeader("highp"), kVertex, kFragment, error);
     if (!program_) {
         log_.line("UI: the interface's shaders did not build; the interface is not drawn (" + error + ")");
         return;
