@@ -49,6 +49,8 @@ std::string usage() {
            "  --at T                game seconds to run before the screenshot\n"
            "  --map N, --car N      map and car (1..10) the screenshot shows\n"
            "  --msaa N              samples per pixel of the window and of screenshots (default 4; the window: 4 on a GPU, none in software GL; 1: none)\n"
+           "  --gl-es               draw on OpenGL ES 3.0 as the browser build does (to check it on the\n"
+           "                        desktop)\n"
            "  --help                this text\n";
 }
 
@@ -120,6 +122,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.fullscreen = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
+        } else if (a == "--gl-es") {
+            out.openGlEs = true;
         } else if (a == "--look-preview") {
             out.lookPreview = true;
         } else if (a == "--look-showroom") {

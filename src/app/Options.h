@@ -37,6 +37,7 @@ struct Options {
     std::optional<int> map, car;         // what a fresh store shows (screenshots only)
     int msaa = 4;                        // samples per pixel of a screenshot
     bool msaaGiven = false;              // --msaa given: the window takes it too, else what it can afford
+    bool openGlEs = false;               // the window and screenshots on OpenGL ES 3.0, as the browser draws
 };
 
 // Parses argv; on a bad flag returns false with a message naming it.

@@ -22,7 +22,7 @@ FrameCamera::~FrameCamera() {
     renderer_.reset();
 }
 
-bool FrameCamera::open(Game& game, int width, int height, int msaa, std::string& error) {
+bool FrameCamera::open(Game& game, int width, int height, int msaa, std::string& error, bool openGlEs) {
     game_ = &game;
     width_ = width;
     height_ = height;
@@ -32,6 +32,7 @@ bool FrameCamera::open(Game& game, int width, int height, int msaa, std::string&
     wo.height = height;
     wo.vsync = false;
     wo.samples = 0;  // the offscreen picture has its own
+    wo.openGlEs = openGlEs;
     window_ = eng::Window::open(wo, error);
     if (window_) renderer_ = eng::Renderer::create(game.engine().scene(), error);
     if (renderer_) target_ = eng::OffscreenTarget::create(width, height, msaa, error);
@@ -60,7 +61,7 @@ const eng::RenderStats& FrameCamera::stats() const { return renderer_->stats(); 
 int runScreenshot(Game& game, const Options& o) {
     std::string error;
     FrameCamera camera;
-    if (!camera.open(game, o.width, o.height, o.msaa, error)) {
+    if (!camera.open(game, o.width, o.height, o.msaa, error, o.openGlEs)) {
         std::fprintf(stderr, "tarmac-run: no screenshot: %s\n", error.c_str());
         return 1;
     }

@@ -35,8 +35,9 @@ public:
     FrameCamera(const FrameCamera&) = delete;
     FrameCamera& operator=(const FrameCamera&) = delete;
 
-    // False with a reason when there is no GL here.
-    bool open(Game& game, int width, int height, int msaa, std::string& error);
+    // False with a reason when there is no GL here. `openGlEs`: drawn on
+    // OpenGL ES 3.0, as in the browser.
+    bool open(Game& game, int width, int height, int msaa, std::string& error, bool openGlEs = false);
     // After each of the game's frames, so the renderer keeps up with the scene.
     void update();
     // The current frame, RGBA, the top row first; with the interface on top

@@ -41,6 +41,7 @@ bool WindowedLoop::open(Game& game, const Options& o, std::string& error) {
     wo.fullscreen = o.fullscreen;
     wo.vsync = o.vsync;
     wo.samples = o.msaaGiven ? o.msaa : eng::WindowOptions::kAffordable;
+    wo.openGlEs = o.openGlEs;
 #ifdef __EMSCRIPTEN__
     // The canvas follows the page's size (the page's CSS sets it), turned
     // upright or sideways.

@@ -62,7 +62,7 @@ TEST(Screenshot, FlagsThatBelongTogether) {
         {{"--size", "1920x1080"}, true, ""},
         {{"--size", "1920"}, false, "--size"},
         {{"--render-scale", "0.1"}, false, "--render-scale"},
-        {{"--max-fps", "0", "--no-vsync", "--fullscreen", "--look-preview"}, true, ""},
+        {{"--max-fps", "0", "--no-vsync", "--fullscreen", "--look-preview", "--gl-es"}, true, ""},
     };
     for (const Case& c : cases) {
         app::Options o;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <glad/gl.h>
 
+#include <cstring>
+
 namespace eng {
 
 namespace {
@@ -26,6 +28,37 @@ bool startVideo(std::string& error) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
+// The loader reads an ES context's "OpenGL ES 3.2" as desktop GL 3.2 and
+// would then leave out 3.3's entry points (instancing, samplers), all of which
+// ES 3.0 has as well: while it loads, it is told the 3.3 it was made for.
+PFNGLGETSTRINGPROC realGetString = nullptr;
+
+const GLubyte* GLAD_API_PTR versionForTheLoader(GLenum name) {
+    if (name == GL_VERSION) return reinterpret_cast<const GLubyte*>("3.3");
+    return realGetString(name);
+}
+
+GLADapiproc loadFunction(const char* name) {
+    if (std::strcmp(name, "glGetString") == 0) return reinterpret_cast<GLADapiproc>(versionForTheLoader);
+    return reinterpret_cast<GLADapiproc>(SDL_GL_GetProcAddress(name));
+}
+
+bool loadGl() {
+    realGetString = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
+    if (!realGetString) return false;
+    const char* version = reinterpret_cast<const char*>(realGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES", 9) != 0) {
+        return gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) != 0;
+    }
+    const bool loaded = gladLoadGL(loadFunction) != 0;
+    glad_glGetString = realGetString;
+    return loaded;
+}
+#else
+bool loadGl() { return gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) != 0; }
+#endif
+
 void stopVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -38,15 +71,15 @@ bool Window::create(const WindowOptions& o, unsigned flags, int samples) {
     for (const int s : {samples > 1 ? samples : 0, 0}) {
         SDL_GL_ResetAttributes();
 #ifdef __EMSCRIPTEN__
-        // WebGL2: OpenGL ES 3.0, which the renderer keeps to everywhere.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        const bool es = true;  // WebGL2
 #else
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        const bool es = o.openGlEs;
 #endif
+        // OpenGL ES 3.0, which the renderer keeps to everywhere, or the
+        // desktop's 3.3 core.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -102,7 +135,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
     w->samples_ = buffers > 0 ? got : 0;
-    if (!gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))) {
+    if (!loadGl()) {
         error = "the OpenGL functions could not be loaded";
         return nullptr;  // the destructor releases the context and the window
     }

@@ -31,6 +31,10 @@ struct WindowOptions {
     // samples a pixel cost more than the whole frame is allowed.
     static constexpr int kAffordable = -1;
     int samples = kAffordable;
+    // An OpenGL ES 3.0 context, as the browser's WebGL2 gives, instead of
+    // 3.3 core: on the desktop it shows whether the drawing keeps within
+    // what the browser build has. Always so in the browser.
+    bool openGlEs = false;
 };
 
 class Window {

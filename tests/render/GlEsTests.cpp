@@ -1,0 +1,124 @@
+// The browser draws on OpenGL ES 3.0 (WebGL2). Drawn here on an ES context,
+// the start screen and the run, the ghost car and the night's lamps among
+// them, must come out as they do on the desktop's GL: a shader that does not
+// build under ES, a call or a format ES lacks, or a precision too low for
+// what it works out all show as a different picture or a GL error.
+#include "app/Game.h"
+#include "app/Screenshot.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Window.h"
+#include "scene/Look.h"
+#include "support/ScreenshotGame.h"
+#include "support/StartRun.h"
+
+#include <glad/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 480, kH = 270;
+
+struct Shots {
+    std::vector<std::uint8_t> lobby, run;
+    unsigned glError = 0;
+};
+
+// The start screen at half a second, then the run two seconds in, with the
+// player's car in the ghost look when `ghost`. False when there is no such
+// context here.
+bool shoot(int map, bool ghost, bool openGlEs, Shots& out, std::string& error) {
+    app::Options o = testsupport::screenshotOptions(kW, kH, 2.0);
+    o.map = map;
+    app::Game game;
+    if (!game.setUp(o, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    app::FrameCamera camera;
+    if (!camera.open(game, kW, kH, 0, error, openGlEs)) return false;
+    eng::Engine& e = game.engine();
+    auto run = [&](double until) {
+        while (e.services().time.time() < until) {
+            e.frame(1.0 / 60.0);
+            camera.update();
+        }
+    };
+    run(0.5);
+    out.lobby = camera.shoot();
+    if (!testsupport::startRun(e.scene())) {
+        ADD_FAILURE() << "the run did not start";
+        return false;
+    }
+    run(2.5);
+    const eng::MaterialPtr car = scene::look::material("PlayerCar");
+    const std::string shading = car->shading;
+    if (ghost) car->shading = eng::shading::kTransparent;
+    out.run = camera.shoot();
+    car->shading = shading;
+    out.glError = glGetError();
+    return true;
+}
+
+// Pixels whose colour differs at all, and by more than two levels.
+std::pair<int, int> differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int any = 0, more = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(a[i + k] - b[i + k]));
+        any += d > 0;
+        more += d > 2;
+    }
+    return {any, more};
+}
+
+// Whether this GL gives an ES context at all: past that, a frame that cannot
+// be drawn on one is a failure.
+bool esContextHere(std::string& why) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    eng::WindowOptions o;
+    o.hidden = true;
+    o.width = 16;
+    o.height = 16;
+    o.vsync = false;
+    o.samples = 0;
+    o.openGlEs = true;
+    return eng::Window::open(o, why) != nullptr;
+}
+
+TEST(GlEs, TheStartScreenAndTheRunLookAsOnTheDesktop) {
+    std::string why;
+    if (!esContextHere(why)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
+    struct Case {
+        int map;
+        bool ghost;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, true, "the city by day, the ghost car"},
+        {5, false, "the night's lamps"},
+        {10, false, "the neon grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shots desktop, es;
+        std::string error;
+        if (!shoot(c.map, c.ghost, false, desktop, error)) GTEST_SKIP() << "no GL context: " << error;
+        ASSERT_TRUE(shoot(c.map, c.ghost, true, es, error)) << error;
+        EXPECT_EQ(es.glError, 0u) << "a GL call or format the browser does not have";
+        ASSERT_EQ(es.lobby.size(), desktop.lobby.size());
+        ASSERT_EQ(es.run.size(), desktop.run.size());
+        const int pixels = kW * kH;
+        for (const auto& [name, a, b] : {std::tuple{"start screen", &desktop.lobby, &es.lobby},
+                                         std::tuple{"run", &desktop.run, &es.run}}) {
+            const auto [any, more] = differences(*a, *b);
+            EXPECT_EQ(more, 0) << name << ": pixels more than two levels off the desktop's (of " << any << " that differ)";
+            EXPECT_LE(any, pixels / 1000) << name << ": pixels that differ at all";
+        }
+    }
+}
+
+}  // namespace
