@@ -1,12 +1,13 @@
 // The browser draws on OpenGL ES 3.0 (WebGL2). Drawn here on an ES context,
-// the start screen and the run, the ghost car and the night's lamps among
-// them, must come out as they do on the desktop's GL: a shader that does not
-// build under ES, a call or a format ES lacks, or a precision too low for
-// what it works out all show as a different picture or a GL error.
+// the start screen, the run (the ghost car and the night's lamps among it)
+// and the garage must come out as they do on the desktop's GL: a shader that
+// does not build under ES, a call or a format ES lacks, or a precision too
+// low for what it works out all show as a different picture or a GL error.
 #include "app/Game.h"
 #include "app/Screenshot.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Window.h"
+#include "scene/BuildScene.h"
 #include "scene/Look.h"
 #include "support/ScreenshotGame.h"
 #include "support/StartRun.h"
@@ -23,13 +24,12 @@ namespace {
 constexpr int kW = 480, kH = 270;
 
 struct Shots {
-    std::vector<std::uint8_t> lobby, run;
+    std::vector<std::uint8_t> lobby, run, garage;
     unsigned glError = 0;
 };
 
-// The start screen at half a second, then the run two seconds in, with the
-// player's car in the ghost look when `ghost`. False when there is no such
-// context here.
+// The start screen at half a second, the run two seconds in (the player's
+// car in the ghost look when `ghost`), then the garage opened over it.
 bool shoot(int map, bool ghost, bool openGlEs, Shots& out, std::string& error) {
     app::Options o = testsupport::screenshotOptions(kW, kH, 2.0);
     o.map = map;
@@ -59,6 +59,11 @@ bool shoot(int map, bool ghost, bool openGlEs, Shots& out, std::string& error) {
     if (ghost) car->shading = eng::shading::kTransparent;
     out.run = camera.shoot();
     car->shading = shading;
+    // The garage over the run: its car and map are drawn into pictures of
+    // their own, a path of the GL the road does not take.
+    scene::openGarage(e);
+    run(2.6);
+    out.garage = camera.shoot();
     out.glError = glGetError();
     return true;
 }
@@ -89,7 +94,7 @@ bool esContextHere(std::string& why) {
     return eng::Window::open(o, why) != nullptr;
 }
 
-TEST(GlEs, TheStartScreenAndTheRunLookAsOnTheDesktop) {
+TEST(GlEs, TheStartScreenTheRunAndTheGarageLookAsOnTheDesktop) {
     std::string why;
     if (!esContextHere(why)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
     struct Case {
@@ -111,9 +116,12 @@ TEST(GlEs, TheStartScreenAndTheRunLookAsOnTheDesktop) {
         EXPECT_EQ(es.glError, 0u) << "a GL call or format the browser does not have";
         ASSERT_EQ(es.lobby.size(), desktop.lobby.size());
         ASSERT_EQ(es.run.size(), desktop.run.size());
+        ASSERT_EQ(es.garage.size(), desktop.garage.size());
         const int pixels = kW * kH;
+        ASSERT_GT(differences(desktop.run, desktop.garage).first, pixels / 4) << "the garage is open";
         for (const auto& [name, a, b] : {std::tuple{"start screen", &desktop.lobby, &es.lobby},
-                                         std::tuple{"run", &desktop.run, &es.run}}) {
+                                         std::tuple{"run", &desktop.run, &es.run},
+                                         std::tuple{"garage", &desktop.garage, &es.garage}}) {
             const auto [any, more] = differences(*a, *b);
             EXPECT_EQ(more, 0) << name << ": pixels more than two levels off the desktop's (of " << any << " that differ)";
             EXPECT_LE(any, pixels / 1000) << name << ": pixels that differ at all";
