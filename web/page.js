@@ -59,11 +59,21 @@ var trPage = {
 };
 
 // Sound waits for the player's first gesture, as a phone's browser makes
-// it wait, also where the browser would let it start at once.
-Module.postRun = Module.postRun || [];
-Module.postRun.push(function () {
-  if (!trPage.gestured && typeof AL !== 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.suspend();
-});
+// it wait, also where the browser would let it start at once. The game opens
+// its sound device some frames into its start-up, after the module has run,
+// so every audio context is held back as it is made.
+(function () {
+  var Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  class Held extends Real {
+    constructor(options) {
+      super(options);
+      if (!trPage.gestured) this.suspend();
+    }
+  }
+  window.AudioContext = Held;
+  if (window.webkitAudioContext) window.webkitAudioContext = Held;
+})();
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {

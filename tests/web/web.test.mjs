@@ -169,6 +169,9 @@ describe('playing', () => {
   test('sound starts with the first tap', async () => {
     const ctx = await newPhone(browser);
     const page = await openGame(ctx, url);
+    // The sound device opens a few frames into the start-up.
+    await waitFor(page, () => window.tarmac.soundState() !== 'none');
+    await waitGameSeconds(page, 0.5);
     assert.equal(await page.evaluate(() => window.tarmac.soundState()), 'suspended', 'silent before a gesture');
     // The taps through the lobby and the start screen are the first gestures.
     await toTheRun(page);
