@@ -85,26 +85,37 @@ bool countedFrames(benchmark::State& state, Frame&& oneFrame) {
     return true;
 }
 
-void BM_EmptyFrame(benchmark::State& state) {
+// The shared window, or the benchmark skipped with the reason.
+eng::Window* windowOrSkip(benchmark::State& state) {
     std::string error;
     eng::Window* w = sharedWindow(error);
-    if (!w) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    if (!w) state.SkipWithError(("no window: " + error).c_str());
+    return w;
+}
+
+// The benchmark's frames, or under callgrind the counted ones; false when
+// they were counted, so that the caller adds no rates.
+template <typename Frame>
+bool timedFrames(benchmark::State& state, Frame&& oneFrame) {
+    if (countedFrames(state, oneFrame)) return false;
+    const double cpu0 = processCpuMs();
+    for (auto _ : state) oneFrame();
+    glFinish();
+    countProcessCpu(state, cpu0);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    return true;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    eng::Window* w = windowOrSkip(state);
+    if (!w) return;
     auto oneFrame = [&] {
         glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w->swap();
     };
     glFinish();
-    if (countedFrames(state, oneFrame)) return;
-    const double cpu0 = processCpuMs();
-    for (auto _ : state) oneFrame();
-    glFinish();
-    countProcessCpu(state, cpu0);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["msaa"] = w->samples();
+    if (timedFrames(state, oneFrame)) state.counters["msaa"] = w->samples();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,12 +124,8 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // what covering the screen N times costs the GL before any scene. It is the
 // floor under the full road's rate, which always covers every pixel once.
 void BM_LayersFrame(benchmark::State& state) {
-    std::string error;
-    eng::Window* w = sharedWindow(error);
-    if (!w) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    eng::Window* w = windowOrSkip(state);
+    if (!w) return;
     static const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aColor;
@@ -128,6 +135,7 @@ void main() { vColor = aColor; gl_Position = vec4(aPos, 1.0); })";
 in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); })";
+    std::string error;
     const unsigned program = eng::linkProgram(eng::glslHeader("highp"), kVertex, kFragment, error);
     if (!program) {
         state.SkipWithError(error.c_str());
@@ -171,13 +179,7 @@ void main() { fragColor = vec4(vColor, 1.0); })";
     };
     for (int i = 0; i < 10; ++i) oneFrame();  // the driver builds its pixel code on the first draws
     glFinish();
-    if (!countedFrames(state, oneFrame)) {
-        const double cpu0 = processCpuMs();
-        for (auto _ : state) oneFrame();
-        glFinish();
-        countProcessCpu(state, cpu0);
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    }
+    timedFrames(state, oneFrame);
     glBindVertexArray(0);
     glDeleteBuffers(2, buf);
     glDeleteVertexArrays(1, &vao);
@@ -191,12 +193,8 @@ BENCHMARK(BM_LayersFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRea
 // second argument of 50 the scene is drawn at half the resolution and
 // scaled up, as --render-scale 0.5 does.
 void BM_FullRoadFrame(benchmark::State& state) {
-    std::string error;
-    eng::Window* w = sharedWindow(error);
-    if (!w) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    eng::Window* w = windowOrSkip(state);
+    if (!w) return;
     const int map = static_cast<int>(state.range(0));
     eng::Engine engine;
     scene::LookPreviewOptions po;
@@ -204,6 +202,7 @@ void BM_FullRoadFrame(benchmark::State& state) {
     po.car = map;
     scene::buildLookPreview(engine, po);
     engine.begin();
+    std::string error;
     auto renderer = eng::Renderer::create(engine.scene(), error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
@@ -229,13 +228,8 @@ void BM_FullRoadFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i) oneFrame();  // meshes uploaded, particles under way
     glFinish();
-    if (countedFrames(state, oneFrame)) return;
-    const double cpu0 = processCpuMs();
-    for (auto _ : state) oneFrame();
-    glFinish();
-    countProcessCpu(state, cpu0);
+    if (!timedFrames(state, oneFrame)) return;
     const eng::RenderStats& st = renderer->stats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = st.drawCalls;
     state.counters["tris"] = static_cast<double>(st.triangles);
     state.counters["handovers"] = st.handOvers;

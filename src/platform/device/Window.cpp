@@ -29,9 +29,10 @@ bool startVideo(std::string& error) {
 }
 
 #ifndef __EMSCRIPTEN__
-// The loader reads an ES context's "OpenGL ES 3.2" as desktop GL 3.2 and
-// would then leave out 3.3's entry points (instancing, samplers), all of which
-// ES 3.0 has as well: while it loads, it is told the 3.3 it was made for.
+// The loader is made for 3.3 core, which every context here gives (the
+// window asks for no less), but it would read an ES context's "OpenGL ES 3.2"
+// as desktop GL 3.2 and leave out 3.3's entry points (instancing, samplers),
+// all of which ES 3.0 has as well: while it loads, it is told 3.3.
 PFNGLGETSTRINGPROC realGetString = nullptr;
 
 const GLubyte* GLAD_API_PTR versionForTheLoader(GLenum name) {
@@ -47,10 +48,6 @@ GLADapiproc loadFunction(const char* name) {
 bool loadGl() {
     realGetString = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
     if (!realGetString) return false;
-    const char* version = reinterpret_cast<const char*>(realGetString(GL_VERSION));
-    if (!version || std::strncmp(version, "OpenGL ES", 9) != 0) {
-        return gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) != 0;
-    }
     const bool loaded = gladLoadGL(loadFunction) != 0;
     glad_glGetString = realGetString;
     return loaded;
