@@ -123,6 +123,9 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // (depth-tested, a colour interpolated per pixel), the last layer nearest:
 // what covering the screen N times costs the GL before any scene. It is the
 // floor under the full road's rate, which always covers every pixel once.
+// The second argument cuts each layer into that many quads a side: the same
+// pixels in smaller triangles, for what their edges cost (software GL shades
+// every block of pixels that an edge crosses once for each triangle).
 void BM_LayersFrame(benchmark::State& state) {
     eng::Window* w = windowOrSkip(state);
     if (!w) return;
@@ -143,17 +146,20 @@ void main() { fragColor = vec4(vColor, 1.0); })";
     }
     const int layers = static_cast<int>(state.range(0));
     std::vector<float> v;
-    std::vector<unsigned short> idx;
+    const int cuts = std::max(1, static_cast<int>(state.range(1)));
+    std::vector<unsigned> idx;
     for (int l = 0; l < layers; ++l) {
         const float z = 0.9f - 0.1f * static_cast<float>(l);
-        const auto base = static_cast<unsigned short>(v.size() / 6);
-        for (int c = 0; c < 4; ++c) {
-            const float x = (c & 1) ? 1.f : -1.f, y = (c & 2) ? 1.f : -1.f;
-            v.insert(v.end(), {x, y, z, 0.2f + 0.1f * static_cast<float>(c), 0.5f, 0.3f + 0.05f * static_cast<float>(l)});
-        }
-        idx.insert(idx.end(), {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
-                               static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 1),
-                               static_cast<unsigned short>(base + 3)});
+        for (int row = 0; row < cuts; ++row)
+            for (int col = 0; col < cuts; ++col) {
+                const auto base = static_cast<unsigned>(v.size() / 6);
+                for (int c = 0; c < 4; ++c) {
+                    const float x = -1.f + 2.f * static_cast<float>(col + (c & 1)) / static_cast<float>(cuts);
+                    const float y = -1.f + 2.f * static_cast<float>(row + (c >> 1)) / static_cast<float>(cuts);
+                    v.insert(v.end(), {x, y, z, 0.2f + 0.1f * static_cast<float>(c), 0.5f, 0.3f + 0.05f * static_cast<float>(l)});
+                }
+                idx.insert(idx.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+            }
     }
     GLuint vao = 0, buf[2] = {};
     glGenVertexArrays(1, &vao);
@@ -162,7 +168,7 @@ void main() { fragColor = vec4(vColor, 1.0); })";
     glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buf[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned short)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
@@ -174,7 +180,7 @@ void main() { fragColor = vec4(vColor, 1.0); })";
         glEnable(GL_DEPTH_TEST);
         glUseProgram(program);
         glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
         w->swap();
     };
     for (int i = 0; i < 10; ++i) oneFrame();  // the driver builds its pixel code on the first draws
@@ -186,7 +192,7 @@ void main() { fragColor = vec4(vColor, 1.0); })";
     glDeleteProgram(program);
     glDisable(GL_DEPTH_TEST);
 }
-BENCHMARK(BM_LayersFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LayersFrame)->Args({1, 1})->Args({2, 1})->Args({1, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The look preview driving at 100 km/h on map N: the engine's frame, the
 // particles, the draw and the swap, as the windowed loop does them. With a

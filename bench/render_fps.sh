@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frames per second of the renderer at 1280x720 with the full road, beside the
 # empty clear-and-swap frame and the frame of one and two full-screen layers
-# (the floor of any picture), in software GL (llvmpipe with two threads, as
+# (the floor of any picture) and of one layer cut into 20,000 triangles (what
+# small triangles cost), in software GL (llvmpipe with two threads, as
 # on a two-core machine) under Xvfb. Usage: bench/render_fps.sh [build dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
