@@ -82,8 +82,15 @@ std::pair<int, int> differences(const std::vector<std::uint8_t>& a, const std::v
 
 // Whether this GL gives an ES context at all: past that, a frame that cannot
 // be drawn on one is a failure.
-bool esContextHere(std::string& why) {
+bool esContextHere(std::string& why, std::string& version) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Mesa hands out ES 3.2 when 3.0 is asked for, which would let through
+    // what ES 3.1 and 3.2 added and WebGL2 lacks (a texture's size read back,
+    // whole-texture framebuffer attachments, texture buffers, sample masks):
+    // held to 3.0, those are errors here as they are in the browser. What
+    // Mesa also offers ES 3.0 as an extension (base-vertex draws, border
+    // colours) still gets through. Read when the first ES context is made.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
     eng::WindowOptions o;
     o.hidden = true;
     o.width = 16;
@@ -91,12 +98,19 @@ bool esContextHere(std::string& why) {
     o.vsync = false;
     o.samples = 0;
     o.openGlEs = true;
-    return eng::Window::open(o, why) != nullptr;
+    auto w = eng::Window::open(o, why);
+    if (!w) return false;
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    version = v ? v : "";
+    return true;
 }
 
 TEST(GlEs, TheStartScreenTheRunAndTheGarageLookAsOnTheDesktop) {
-    std::string why;
-    if (!esContextHere(why)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
+    std::string why, version;
+    if (!esContextHere(why, version)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
+    if (version.find("Mesa") != std::string::npos) {
+        EXPECT_EQ(version.rfind("OpenGL ES 3.0", 0), 0u) << "held to ES 3.0, got " << version;
+    }
     struct Case {
         int map;
         bool ghost;
