@@ -145,8 +145,8 @@ void main() { fragColor = vec4(vColor, 1.0); })";
         return;
     }
     const int layers = static_cast<int>(state.range(0));
-    std::vector<float> v;
     const int cuts = std::max(1, static_cast<int>(state.range(1)));
+    std::vector<float> v;
     std::vector<unsigned> idx;
     for (int l = 0; l < layers; ++l) {
         const float z = 0.9f - 0.1f * static_cast<float>(l);

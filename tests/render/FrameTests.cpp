@@ -696,6 +696,24 @@ namespace {
 // every star shows as it does with no wall at all.
 class FrameStars : public rendertest::OffscreenTest {};
 
+// A wall over the left half of the picture of a camera at the origin looking
+// up along +z, large enough to be cut into pieces, and its solid.
+eng::MeshPtr leftHalfWall() {
+    scene::look::MeshBuilder mb;
+    mb.box({-100.0f, 150.0f, 41.0f}, {200.0f, 300.0f, 2.0f}, eng::Color{0.2f, 0.2f, 0.2f, 1.0f});
+    mb.addSolid({-200.0f, 0.0f, 40.0f}, {0.0f, 300.0f, 42.0f});
+    return mb.build("wall");
+}
+
+// A black sky and ground with the fog far beyond the wall.
+eng::RenderEnvironment darkSky() {
+    eng::RenderEnvironment env;
+    env.skyHorizon = env.skyTop = env.ground = {0.0f, 0.0f, 0.0f, 1.0f};
+    env.fogStart = 5000.0;
+    env.fogEnd = 6000.0;
+    return env;
+}
+
 TEST_F(FrameStars, EveryStarInSightStillShows) {
     std::string error;
     std::vector<std::uint8_t> frames[2];
@@ -703,21 +721,11 @@ TEST_F(FrameStars, EveryStarInSightStillShows) {
         eng::Engine engine;
         eng::Scene& s = engine.scene();
         eng::Object& cam = addCamera(s, {0.0, 2.0, 0.0}, -35.0);  // looking up
-        if (k == 1) {
-            // A wall over the left half of the picture, large enough to be cut
-            // into pieces, and a solid.
-            scene::look::MeshBuilder mb;
-            mb.box({-100.0f, 150.0f, 41.0f}, {200.0f, 300.0f, 2.0f}, eng::Color{0.2f, 0.2f, 0.2f, 1.0f});
-            mb.addSolid({-200.0f, 0.0f, 40.0f}, {0.0f, 300.0f, 42.0f});
-            unlitMesh(s.create("Wall"), mb.build("wall"));
-        }
+        if (k == 1) unlitMesh(s.create("Wall"), leftHalfWall());
         engine.begin();
         auto renderer = eng::Renderer::create(s, error);
         ASSERT_TRUE(renderer) << error;
-        eng::RenderEnvironment env;
-        env.skyHorizon = env.skyTop = env.ground = {0.0f, 0.0f, 0.0f, 1.0f};
-        env.fogStart = 5000.0;
-        env.fogEnd = 6000.0;
+        eng::RenderEnvironment env = darkSky();
         env.stars = 1.0;
         renderer->setEnvironment(env);
         settle(engine, *renderer, *target);
@@ -759,19 +767,13 @@ TEST_F(FrameStars, TheSkyAWallHidShowsTheFrameTheWallGoes) {
     eng::Engine engine;
     eng::Scene& s = engine.scene();
     addCamera(s, {0.0, 2.0, 0.0}, -35.0);  // looking up
-    scene::look::MeshBuilder mb;
-    mb.box({-100.0f, 150.0f, 41.0f}, {200.0f, 300.0f, 2.0f}, eng::Color{0.2f, 0.2f, 0.2f, 1.0f});
-    mb.addSolid({-200.0f, 0.0f, 40.0f}, {0.0f, 300.0f, 42.0f});
     eng::Object& wall = s.create("Wall");
-    unlitMesh(wall, mb.build("wall"));
+    unlitMesh(wall, leftHalfWall());
     engine.begin();
     auto renderer = eng::Renderer::create(s, error);
     ASSERT_TRUE(renderer) << error;
-    eng::RenderEnvironment env;
-    env.skyHorizon = env.ground = {0.0f, 0.0f, 0.0f, 1.0f};
+    eng::RenderEnvironment env = darkSky();
     env.skyTop = {0.3f, 0.6f, 1.0f, 1.0f};
-    env.fogStart = 5000.0;
-    env.fogEnd = 6000.0;
     renderer->setEnvironment(env);
     settle(engine, *renderer, *target);
     ASSERT_GT(renderer->stats().hiddenQuads, 0u) << "the wall hides some of the sky";
