@@ -23,6 +23,15 @@ namespace {
 
 constexpr int kW = 480, kH = 270;
 
+// Mesa hands out ES 3.2 when 3.0 is asked for, which would let through what
+// ES 3.1 and 3.2 added and WebGL2 lacks (a texture's size read back,
+// whole-texture framebuffer attachments, texture buffers, sample masks):
+// held to 3.0, those are errors here as they are in the browser. What Mesa
+// also offers ES 3.0 as an extension (base-vertex draws, border colours)
+// still gets through. Mesa reads it once, when the process's first GL of any
+// kind starts, so it is set before main and before any other test's window.
+const bool kHeldToEs30 = setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0) == 0;
+
 struct Shots {
     std::vector<std::uint8_t> lobby, run, garage;
     unsigned glError = 0;
@@ -84,13 +93,6 @@ std::pair<int, int> differences(const std::vector<std::uint8_t>& a, const std::v
 // be drawn on one is a failure.
 bool esContextHere(std::string& why, std::string& version) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // Mesa hands out ES 3.2 when 3.0 is asked for, which would let through
-    // what ES 3.1 and 3.2 added and WebGL2 lacks (a texture's size read back,
-    // whole-texture framebuffer attachments, texture buffers, sample masks):
-    // held to 3.0, those are errors here as they are in the browser. What
-    // Mesa also offers ES 3.0 as an extension (base-vertex draws, border
-    // colours) still gets through. Read when the first ES context is made.
-    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
     eng::WindowOptions o;
     o.hidden = true;
     o.width = 16;
