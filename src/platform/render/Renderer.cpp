@@ -954,7 +954,6 @@ struct Renderer::Impl : SceneObserver {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glDepthMask(GL_FALSE);
         world::buildSkyDome(env, 0.92 * farClip, skyVerts);
         dropHiddenQuads(skyVerts, fr);
         useMeshProgram(opaque.plain, viewProj, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -963,7 +962,6 @@ struct Renderer::Impl : SceneObserver {
         setMaterial(opaque.plain, sky);
         drawWorld(skyVerts);
         handOver();
-        glDepthMask(GL_TRUE);
 
         // 2. Opaque meshes, near batches first so that what they cover
         // later ones skip.
